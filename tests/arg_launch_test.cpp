@@ -5,6 +5,7 @@
 // session of its own. It inherits the harness's token, though, so it is
 // found among the token's carriers, and ended with them.
 #include "harness.h"
+#include "qt_pair.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,15 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// See arg_recv_test.cpp: the receiver's message goes to standard error on
-// every build of Qt.
-harness::Env qt_env()
-{
-    harness::Env env = harness::utf8_env();
-    env.push_back("QT_FORCE_STDERR_LOGGING=1");
-    return env;
-}
 
 const std::string message = "this is arg_recv.bin    3.1415     2.7\n";
 
@@ -90,9 +82,10 @@ protected:
 
     // Starts the launcher in `dir`, away from the directory of the programs.
     harness::Spawn launcher(std::string path = harness::program("arg_launch"),
-                            std::vector<std::string> args = {})
+                            std::vector<std::string> args = {},
+                            const harness::Env& env = harness::utf8_env())
     {
-        return harness::Spawn(std::move(path), std::move(args), qt_env(), dir.string());
+        return harness::Spawn(std::move(path), std::move(args), qt_pair::env(env), dir.string());
     }
 
     // Waits for the one receiver of this launcher and returns it (-1: none).
@@ -151,6 +144,19 @@ INSTANTIATE_TEST_SUITE_P(Args, ArgLaunchArgs,
                          [](const auto& info) {
                              return "Args" + std::to_string(info.param.size());
                          });
+
+// Without a locale, each of the two programs carries Qt's own note when it
+// makes its application object: the launcher's comes before it starts the
+// receiver, the receiver's before its message.
+TEST_F(ArgLaunch, WithoutLocaleQtsNotesComeFirst)
+{
+    harness::Process p(launcher(harness::program("arg_launch"), {}, harness::no_lang_env()));
+    ASSERT_GT(wait_for_receiver(p), 0) << "no receiver started";
+    EXPECT_TRUE(p.wait_for_err(message));
+    p.collect(300ms);
+    EXPECT_EQ(p.err(), qt_pair::note_without_locale() + qt_pair::note_without_locale() + message);
+    EXPECT_EQ(p.out(), "");
+}
 
 TEST_F(ArgLaunch, EndingTheLauncherLeavesTheReceiverRunning)
 {

@@ -1,6 +1,8 @@
 // arg_recv: the two numbers of its command line in one Qt debug message on
 // standard error, then one character read from standard input, then Qt's
-// event loop, which nothing ends but the test.
+// event loop, which nothing ends but the test. Without a locale, what Qt
+// itself says comes first (see qt_pair.h).
+#include "qt_pair.h"
 #include "tables.h"
 
 #include <fstream>
@@ -9,15 +11,6 @@
 #include <sys/syscall.h>
 
 namespace {
-
-// Qt writes its messages to standard error only when it thinks that is a
-// console, and a Qt built with journald would log a pipe's messages there
-// instead. Forcing standard error makes the tests the same on every build.
-harness::Env qt_env(harness::Env env)
-{
-    env.push_back("QT_FORCE_STDERR_LOGGING=1");
-    return env;
-}
 
 // Whether the process sleeps in read() on its standard input: the system
 // call it is blocked in, with its first argument, from /proc.
@@ -74,12 +67,13 @@ TEST_P(ArgRecv, WritesTheMessageReadsACharacterAndStaysRunning)
 {
     const auto& [c, locale] = GetParam();
     harness::Process p(
-        harness::Spawn(harness::program("arg_recv.bin"), c.args, qt_env(locale.env)));
+        harness::Spawn(harness::program("arg_recv.bin"), c.args, qt_pair::env(locale.env)));
+    const std::string err = qt_pair::note(locale.env) + caption + c.numbers + "\n";
 
     // The message is complete before the program waits for the character.
     ASSERT_TRUE(wait_until(p, [&] { return reading_stdin(p.pid()); })) << p.err();
     p.collect(100ms);
-    EXPECT_EQ(p.err(), caption + c.numbers + "\n");
+    EXPECT_EQ(p.err(), err);
     EXPECT_EQ(p.out(), "");
 
     // After the character it sits in the event loop, and says nothing more.
@@ -88,7 +82,7 @@ TEST_P(ArgRecv, WritesTheMessageReadsACharacterAndStaysRunning)
     p.collect(300ms);
     EXPECT_TRUE(p.running());
     EXPECT_FALSE(reading_stdin(p.pid()));
-    EXPECT_EQ(p.err(), caption + c.numbers + "\n");
+    EXPECT_EQ(p.err(), err);
     EXPECT_EQ(p.out(), "");
 }
 
@@ -101,16 +95,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArgRecv,
 // (the environment, on Linux) must not be taken for the second number.
 TEST(ArgRecvInput, NoArgumentReadsNothingBeyondTheArguments)
 {
-    harness::Process p(harness::Spawn(harness::program("arg_recv.bin"), {}, qt_env({"2.5"})));
-    ASSERT_TRUE(p.wait_for_err("\n"));
-    EXPECT_EQ(p.err(), caption + "0     0\n");
+    harness::Process p(
+        harness::Spawn(harness::program("arg_recv.bin"), {}, qt_pair::env({"2.5"})));
+    ASSERT_TRUE(p.wait_for_err(caption));
+    p.collect(200ms);
+    EXPECT_EQ(p.err(), qt_pair::note_without_locale() + caption + "0     0\n");
 }
 
 // At the end of standard input getchar returns at once: into the event loop.
 TEST(ArgRecvInput, EndOfInputLeadsIntoTheEventLoop)
 {
     harness::Process p(
-        harness::Spawn(harness::program("arg_recv.bin"), {"1", "2"}, qt_env(harness::utf8_env())));
+        harness::Spawn(harness::program("arg_recv.bin"), {"1", "2"}, qt_pair::env(harness::utf8_env())));
     p.close_stdin();
     ASSERT_TRUE(p.wait_for_err("\n"));
     p.collect(300ms);
