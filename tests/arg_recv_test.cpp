@@ -95,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArgRecv,
 // (the environment, on Linux) must not be taken for the second number.
 TEST(ArgRecvInput, NoArgumentReadsNothingBeyondTheArguments)
 {
-    harness::Process p(
-        harness::Spawn(harness::program("arg_recv.bin"), {}, qt_pair::env({"2.5"})));
+    harness::Process p(harness::Spawn(harness::program("arg_recv.bin"), {}, qt_pair::env({"2.5"})));
     ASSERT_TRUE(p.wait_for_err(caption));
     p.collect(200ms);
     EXPECT_EQ(p.err(), qt_pair::note_without_locale() + caption + "0     0\n");
@@ -105,8 +104,8 @@ TEST(ArgRecvInput, NoArgumentReadsNothingBeyondTheArguments)
 // At the end of standard input getchar returns at once: into the event loop.
 TEST(ArgRecvInput, EndOfInputLeadsIntoTheEventLoop)
 {
-    harness::Process p(
-        harness::Spawn(harness::program("arg_recv.bin"), {"1", "2"}, qt_pair::env(harness::utf8_env())));
+    harness::Process p(harness::Spawn(harness::program("arg_recv.bin"), {"1", "2"},
+                                      qt_pair::env(harness::utf8_env())));
     p.close_stdin();
     ASSERT_TRUE(p.wait_for_err("\n"));
     p.collect(300ms);
