@@ -192,7 +192,10 @@ TEST(RandomInputArgRecv, OneMessageOfTheRightShapeThenItRunsOn)
             a.erase(std::remove(a.begin(), a.end(), '\0'), a.end());
             args.push_back(a);
         }
-        harness::Process p(harness::Spawn(program, args, {"QT_FORCE_STDERR_LOGGING=1"}));
+        // In a UTF-8 locale, where Qt adds nothing of its own (arg_recv_test
+        // pins what it adds without one).
+        harness::Process p(
+            harness::Spawn(program, args, {"LANG=C.UTF-8", "QT_FORCE_STDERR_LOGGING=1"}));
         ASSERT_TRUE(p.wait_for_err("\n")) << "round " << round << ": no message";
         p.send(random_bytes(gen, 3) + "\n");
         p.collect(100ms);
