@@ -357,7 +357,7 @@ const Edit edits[] = {
      1,
      "",
      {"russian_echo/main.cpp:", "error: expected primary-expression before", "int broken = ;",
-      "course: russian_echo did not build: the compiler's messages are above\n"}},
+      "course: russian_echo did not build; the messages above say why\n"}},
     {"UnusedVariable",
      "    int unused = 0;\n",
      0,
