@@ -146,6 +146,10 @@ const Refusal refusals[] = {
      harness::utf8_env(),
      "course: there is no program named 'vector'. Did you mean: int_vector, name_vector?\n" +
          see_list},
+    {"UnknownName_BegunAndMistyped",
+     {"run", "buitin"},
+     harness::utf8_env(),
+     "course: there is no program named 'buitin'. Did you mean: builtin_types?\n" + see_list},
     {"UnknownName_LetterCaseAside",
      {"run", "Logic_Ops"},
      harness::utf8_env(),
