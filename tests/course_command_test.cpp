@@ -5,6 +5,7 @@
 // checkout; the copy is removed at the end.
 #include "harness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -296,6 +297,14 @@ TEST_F(CourseCommand, NewProgramRunsWithNoOtherEdit)
     EXPECT_EQ(made.err, "course: made my_prog/main.cpp and my_prog/CMakeLists.txt; edit main.cpp, "
                         "then: ./course run my_prog\n");
     EXPECT_EQ(made.exit.code, 0);
+
+    // The list shows it after the course's programs, and each program's files.
+    std::string own = "\nPrograms of your own:\n\n  my_prog          my_prog/main.cpp\n";
+    auto listed = run({"list"});
+    EXPECT_EQ(listed.out.substr(listed.out.size() - std::min(listed.out.size(), own.size())), own);
+    EXPECT_NE(listed.out.find(" func_input/main.cpp func_input/subprog.cpp func_input/subprog.h\n"),
+              std::string::npos)
+        << listed.out;
 
     auto r = run({"run", "my_prog"}, "Мир\n");
     EXPECT_EQ(r.out, "Моя программа my_prog\nКак тебя зовут?\nПривет, Мир!\n");
