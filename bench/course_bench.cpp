@@ -5,7 +5,10 @@
 //              against a poll that never sleeps (what the home platform does);
 //   echo       a 20 MB Cyrillic line through russian_echo against a narrow
 //              getline/cout echo of the same bytes: time and peak memory;
-//   start-up   a lesson without input (logic_ops) against "Hello" in iostream.
+//   start-up   a lesson without input (logic_ops) against "Hello" in iostream;
+//   ./course run  the same lesson through ./course run with nothing to
+//              rebuild, against the lesson started directly: what the
+//              script adds before the lesson starts.
 //
 // Each figure is the median of several runs, the two sides taking turns.
 #include "harness.h"
@@ -69,10 +72,10 @@ struct RunFigures {
     std::size_t out_bytes = 0;
 };
 
-RunFigures measure_run(const std::string& program, const std::string& input)
+RunFigures measure_run(const harness::Spawn& spawn, const std::string& input)
 {
     auto start = clock_type::now();
-    auto r = harness::run(harness::Spawn(program), input, 120s);
+    auto r = harness::run(spawn, input, 120s);
     RunFigures f;
     f.wall = seconds_since(start);
     f.cpu = r.exit.cpu_seconds;
@@ -114,8 +117,8 @@ int main()
     line += "\n";
     std::vector<double> wall, cpu, base_wall, base_cpu, rss, base_rss;
     for (int i = 0; i < 5; ++i) {
-        auto lesson = measure_run(harness::program("russian_echo"), line);
-        auto base = measure_run(harness::program("narrow_echo"), line);
+        auto lesson = measure_run(harness::Spawn(harness::program("russian_echo")), line);
+        auto base = measure_run(harness::Spawn(harness::program("narrow_echo")), line);
         if (lesson.out_bytes < line.size() || base.out_bytes != line.size()) {
             std::fprintf(stderr, "course_bench: an echo lost bytes\n");
             return 1;
@@ -135,9 +138,27 @@ int main()
     // Start-up to exit.
     std::vector<double> start, base_start;
     for (int i = 0; i < 100; ++i) {
-        start.push_back(measure_run(harness::program("logic_ops"), "").wall * 1000);
-        base_start.push_back(measure_run(harness::program("hello_iostream"), "").wall * 1000);
+        start.push_back(measure_run(harness::Spawn(harness::program("logic_ops")), "").wall * 1000);
+        base_start.push_back(
+            measure_run(harness::Spawn(harness::program("hello_iostream")), "").wall * 1000);
     }
     row("start-up to exit, no input", median(start), median(base_start), "ms", "under 1.2x");
+
+    // ./course run with nothing to rebuild. The first run builds the lesson
+    // in the script's own build (build/run) if it has to.
+    harness::Spawn course(COURSE_SOURCE_DIR "/course", {"run", "logic_ops"});
+    harness::Spawn direct(COURSE_SOURCE_DIR "/build/run/bin/logic_ops");
+    if (harness::run(course, "", 600s).exit.code != 0) {
+        std::fprintf(stderr, "course_bench: ./course run logic_ops failed\n");
+        return 1;
+    }
+    std::vector<double> via, alone;
+    for (int i = 0; i < 30; ++i) {
+        via.push_back(measure_run(course, "").wall * 1000);
+        alone.push_back(measure_run(direct, "").wall * 1000);
+    }
+    std::printf("| `./course run`, nothing to rebuild: start-up to exit | %.3g ms | %.3g ms | "
+                "+%.3g ms | under 100 ms more |\n",
+                median(via), median(alone), median(via) - median(alone));
     return 0;
 }

@@ -1,0 +1,452 @@
+// ./course as a student meets it: a name it does not know, help, a program of
+// one's own, a lesson edited with an error or a warning, the Qt pair without a
+// locale. Every case runs the script in a copy of the repository's files (a
+// fresh clone, as far as the script can tell), so no case changes the
+// checkout; the copy is removed at the end.
+#include "harness.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#ifndef COURSE_SOURCE_DIR
+#error "COURSE_SOURCE_DIR must name the repository's directory"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first run in a copy configures its build and compiles the frame too.
+constexpr auto build_time = 100s;
+
+const harness::Env russian = {"LANG=ru_RU.UTF-8"};
+
+std::string find_in_path(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
+            return dir + "/" + name;
+    }
+    return {};
+}
+
+std::string read_file(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A copy of the files a clone would have: those git tracks, and new ones it
+// does not ignore.
+class CourseCommand : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string git = find_in_path("git");
+        if (git.empty())
+            GTEST_SKIP() << "git is needed to list the repository's files";
+        auto listed =
+            harness::run(harness::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z", "--cached",
+                                              "--others", "--exclude-standard"}),
+                         "");
+        if (listed.exit.code != 0)
+            GTEST_SKIP() << "not a git checkout: " << listed.err;
+        std::string tmpl = (fs::temp_directory_path() / "course_command_test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        std::istringstream names(listed.out);
+        std::string name;
+        while (std::getline(names, name, '\0')) {
+            fs::path from = fs::path(COURSE_SOURCE_DIR) / name;
+            if (!fs::is_regular_file(from))
+                continue;  // deleted, not yet committed
+            fs::create_directories((dir_ / name).parent_path());
+            fs::copy_file(from, dir_ / name);
+            fs::permissions(dir_ / name, fs::status(from).permissions());
+        }
+        ASSERT_TRUE(fs::exists(dir_ / "course"));
+    }
+
+    void TearDown() override
+    {
+        if (!dir_.empty())
+            fs::remove_all(dir_);
+    }
+
+    // ./course ARGS... in the copy, from the directory CWD in it.
+    harness::Spawn course(std::vector<std::string> args, harness::Env env = harness::utf8_env(),
+                          const std::string& cwd = ".") const
+    {
+        return harness::Spawn((dir_ / "course").string(), std::move(args), std::move(env),
+                              (dir_ / cwd).string());
+    }
+
+    harness::Result run(std::vector<std::string> args, std::string_view input = "",
+                        harness::Env env = harness::utf8_env()) const
+    {
+        return harness::run(course(std::move(args), std::move(env)), input, build_time);
+    }
+
+    // Replaces the one occurrence of FROM in the file.
+    void edit(const std::string& file, const std::string& from, const std::string& to) const
+    {
+        std::string text = read_file(dir_ / file);
+        auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " has no \"" << from << "\"";
+        text.replace(at, from.size(), to);
+        std::ofstream(dir_ / file, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    // Every file of the copy with its bytes.
+    std::map<std::string, std::string> files() const
+    {
+        std::map<std::string, std::string> all;
+        for (const auto& e : fs::recursive_directory_iterator(dir_))
+            all[fs::relative(e.path(), dir_).string()] = e.is_regular_file() ? read_file(e) : "/";
+        return all;
+    }
+
+    fs::path dir_;
+};
+
+// ---- what the script refuses, with its message; nothing is built, and
+// nothing in the tree changes ------------------------------------------------
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> args;
+    harness::Env env;
+    std::string err;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+const std::string see_list = "course: ./course list names them all.\n";
+
+const Refusal refusals[] = {
+    {"UnknownName_NearestSuggested",
+     {"run", "buitin_types"},
+     harness::utf8_env(),
+     "course: there is no program named 'buitin_types'. Did you mean: builtin_types?\n" + see_list},
+    {"UnknownName_EveryNearOneSuggested",
+     {"run", "vector"},
+     harness::utf8_env(),
+     "course: there is no program named 'vector'. Did you mean: int_vector, name_vector?\n" +
+         see_list},
+    {"UnknownName_BegunAndMistyped",
+     {"run", "buitin"},
+     harness::utf8_env(),
+     "course: there is no program named 'buitin'. Did you mean: builtin_types?\n" + see_list},
+    {"UnknownName_LetterCaseAside",
+     {"run", "Logic_Ops"},
+     harness::utf8_env(),
+     "course: there is no program named 'Logic_Ops'. Did you mean: logic_ops?\n" + see_list},
+    {"UnknownName_NothingNear",
+     {"run", "qqq"},
+     harness::utf8_env(),
+     "course: there is no program named 'qqq'.\n" + see_list},
+    {"UnknownName_Russian",
+     {"run", "point"},
+     russian,
+     "course: программы с именем 'point' нет. Может быть, вы имели в виду: point_struct, "
+     "point_class?\ncourse: ./course list перечисляет их все.\n"},
+    {"UnknownName_LcAllBeforeLang",
+     {"run", "qqq"},
+     {"LANG=ru_RU.UTF-8", "LC_ALL=C.UTF-8"},
+     "course: there is no program named 'qqq'.\n" + see_list},
+    {"UnknownName_LcMessagesBeforeLang",
+     {"run", "qqq"},
+     {"LANG=C.UTF-8", "LC_MESSAGES=ru_RU.UTF-8"},
+     "course: программы с именем 'qqq' нет.\ncourse: ./course list перечисляет их все.\n"},
+    {"DirectoryThatIsNoProgram",
+     {"run", "frame/"},
+     harness::utf8_env(),
+     "course: there is no program named 'frame'.\n" + see_list},
+    {"NewTakenByProgram",
+     {"new", "builtin_types"},
+     harness::utf8_env(),
+     "course: 'builtin_types' is taken: it is a program of the course (./course run builtin_types "
+     "runs it). Choose another name.\n"},
+    {"NewTakenByDirectory",
+     {"new", "frame"},
+     harness::utf8_env(),
+     "course: 'frame' is taken: there is already a directory frame/ here. Choose another name.\n"},
+    {"NewTakenByFile",
+     {"new", "course"},
+     harness::utf8_env(),
+     "course: 'course' is taken: there is already a file course here. Choose another name.\n"},
+    {"NewTakenByTheBuild",
+     {"new", "build"},
+     harness::utf8_env(),
+     "course: 'build' is reserved for the build. Choose another name.\n"},
+    {"NewTaken_Russian",
+     {"new", "tests"},
+     russian,
+     "course: имя 'tests' занято: здесь уже есть каталог tests/. Выберите другое имя.\n"},
+    {"NewNotAName_LeadingDigit",
+     {"new", "2nd"},
+     harness::utf8_env(),
+     "course: '2nd' cannot name a program: use Latin letters, digits and _, and do not start with "
+     "a digit (for example: my_program)\n"},
+    {"NewNotAName_Dash",
+     {"new", "my-prog"},
+     harness::utf8_env(),
+     "course: 'my-prog' cannot name a program: use Latin letters, digits and _, and do not start "
+     "with a digit (for example: my_program)\n"},
+    {"NewNotAName_Path",
+     {"new", "../outside"},
+     harness::utf8_env(),
+     "course: '../outside' cannot name a program: use Latin letters, digits and _, and do not "
+     "start with a digit (for example: my_program)\n"},
+};
+
+class CourseRefuses : public CourseCommand, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(CourseRefuses, SaysWhyAndChangesNothing)
+{
+    const Refusal& c = GetParam();
+    auto before = files();
+    auto r = harness::run(course(c.args, c.env), "", 20s);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.exit.exited);
+    EXPECT_EQ(r.exit.code, 1);
+    EXPECT_EQ(files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CourseRefuses, testing::ValuesIn(refusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- help, and a command line that is not one ---------------------------------
+
+struct Usage {
+    const char* name;
+    std::vector<std::string> args;
+    harness::Env env;
+    int code;
+    std::string out_begins;
+    std::string err_begins;
+};
+
+void PrintTo(const Usage& u, std::ostream* os)
+{
+    *os << u.name;
+}
+
+const std::string usage_line = "Usage: ./course COMMAND\n";
+
+const Usage usages[] = {
+    {"Help", {"help"}, harness::utf8_env(), 0, usage_line, ""},
+    {"DashH", {"-h"}, harness::utf8_env(), 0, usage_line, ""},
+    {"DashDashHelp", {"--help"}, harness::utf8_env(), 0, usage_line, ""},
+    {"Help_Russian", {"help"}, russian, 0, "Использование: ./course КОМАНДА\n", ""},
+    {"UnknownCommand",
+     {"frobnicate"},
+     harness::utf8_env(),
+     2,
+     "",
+     "course: unknown command 'frobnicate'\n" + usage_line},
+    {"NoCommand", {}, harness::utf8_env(), 2, "", usage_line},
+    {"RunWithoutName", {"run"}, harness::utf8_env(), 2, "", usage_line},
+    {"NewWithoutName", {"new"}, harness::utf8_env(), 2, "", usage_line},
+};
+
+class CourseUsage : public CourseCommand, public testing::WithParamInterface<Usage> {};
+
+TEST_P(CourseUsage, ShownWithItsExitStatus)
+{
+    const Usage& c = GetParam();
+    auto r = harness::run(course(c.args, c.env), "", 20s);
+    EXPECT_EQ(r.out.substr(0, c.out_begins.size()), c.out_begins);
+    EXPECT_EQ(r.err.substr(0, c.err_begins.size()), c.err_begins);
+    // The usage goes to one of the two, whole: its last line is help's.
+    EXPECT_NE((c.code == 0 ? r.out : r.err).find("help"), std::string::npos);
+    EXPECT_EQ((c.code == 0 ? r.err : r.out), "");
+    EXPECT_TRUE(r.exit.exited);
+    EXPECT_EQ(r.exit.code, c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CourseUsage, testing::ValuesIn(usages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- runs that build --------------------------------------------------------------
+
+std::string first_build(const std::string& program)
+{
+    return "course: building " + program + " (the first build takes a while) ...\n";
+}
+
+// `./course new` and then `./course run`, with no other edit anywhere.
+TEST_F(CourseCommand, NewProgramRunsWithNoOtherEdit)
+{
+    auto made = run({"new", "my_prog"});
+    EXPECT_EQ(made.err, "course: made my_prog/main.cpp and my_prog/CMakeLists.txt; edit main.cpp, "
+                        "then: ./course run my_prog\n");
+    EXPECT_EQ(made.exit.code, 0);
+
+    // The list shows it after the course's programs, and each program's files.
+    std::string own = "\nPrograms of your own:\n\n  my_prog          my_prog/main.cpp\n";
+    auto listed = run({"list"});
+    EXPECT_EQ(listed.out.substr(listed.out.size() - std::min(listed.out.size(), own.size())), own);
+    EXPECT_NE(listed.out.find(" func_input/main.cpp func_input/subprog.cpp func_input/subprog.h\n"),
+              std::string::npos)
+        << listed.out;
+
+    auto r = run({"run", "my_prog"}, "Мир\n");
+    EXPECT_EQ(r.out, "Моя программа my_prog\nКак тебя зовут?\nПривет, Мир!\n");
+    EXPECT_EQ(r.err, first_build("my_prog"));
+    EXPECT_TRUE(r.exit.exited);
+    EXPECT_EQ(r.exit.code, 0);
+
+    // Its name is taken now, and what is there stays as it was.
+    std::string source = read_file(dir_ / "my_prog/main.cpp");
+    auto again = run({"new", "my_prog"});
+    EXPECT_EQ(again.exit.code, 1);
+    EXPECT_EQ(read_file(dir_ / "my_prog/main.cpp"), source);
+}
+
+// A program by its name as Tab completes it, or by a path to its directory or
+// to its source, from the course's directory or another one. Once built, a run
+// says nothing of its own.
+TEST_F(CourseCommand, RunsByNameOrDirectory)
+{
+    struct Form {
+        const char* name;
+        std::string arg;
+        std::string cwd;
+    };
+    const Form forms[] = {
+        {"TabCompleted", "russian_echo/", "."},
+        {"Relative", "./russian_echo", "."},
+        {"Absolute", (dir_ / "russian_echo").string(), "."},
+        {"SourceFile", "russian_echo/main.cpp", "."},
+        {"FromAnotherDirectory", "../russian_echo", "frame"},
+    };
+    bool first = true;
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        auto r =
+            harness::run(course({"run", f.arg}, harness::utf8_env(), f.cwd), "Эхо\n", build_time);
+        EXPECT_EQ(r.out, "Русский вывод\nЭхо\n");
+        EXPECT_EQ(r.err, first ? first_build("russian_echo") : "");
+        EXPECT_EQ(r.exit.code, 0);
+        first = false;
+    }
+}
+
+// A lesson a student has edited: a compiler error stops the run with the
+// compiler's own messages on the screen; a warning is shown and the lesson
+// runs.
+struct Edit {
+    const char* name;
+    std::string line;  // put before the lesson's `return 0;`
+    int code;
+    std::string out;
+    std::vector<std::string> err_holds;
+};
+
+void PrintTo(const Edit& e, std::ostream* os)
+{
+    *os << e.name;
+}
+
+const Edit edits[] = {
+    {"SyntaxError",
+     "    int broken = ;\n",
+     1,
+     "",
+     {"russian_echo/main.cpp:", "error: expected primary-expression before", "int broken = ;",
+      "course: russian_echo did not build; the messages above say why\n"}},
+    {"UnusedVariable",
+     "    int unused = 0;\n",
+     0,
+     "Русский вывод\nЭхо\n",
+     {"russian_echo/main.cpp:", "warning: unused variable", "[-Wunused-variable]",
+      "int unused = 0;"}},
+};
+
+class CourseEditedLesson : public CourseCommand, public testing::WithParamInterface<Edit> {};
+
+TEST_P(CourseEditedLesson, ShowsTheCompilersMessages)
+{
+    const Edit& e = GetParam();
+    edit("russian_echo/main.cpp", "    return 0;\n", e.line + "    return 0;\n");
+    auto r = run({"run", "russian_echo"}, "Эхо\n");
+    EXPECT_EQ(r.out, e.out);
+    EXPECT_EQ(r.err.substr(0, first_build("russian_echo").size()), first_build("russian_echo"));
+    for (const auto& text : e.err_holds)
+        EXPECT_NE(r.err.find(text), std::string::npos) << "missing: " << text << "\nin:\n" << r.err;
+    // The build tools' own lines are not the student's business.
+    EXPECT_EQ(r.err.find("ninja"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("FAILED"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.exit.exited);
+    EXPECT_EQ(r.exit.code, e.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CourseEditedLesson, testing::ValuesIn(edits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the Qt pair with no locale at all ---------------------------------------------
+
+// Qt 6.8 warns on standard error when the locale is not UTF-8; through
+// ./course the student sees the receiver's message and nothing of Qt's.
+struct PairRun {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;  // after the build's line, once the receiver has written
+};
+
+void PrintTo(const PairRun& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+const std::string receiver_message = "this is arg_recv.bin    1.5     2\n";
+
+const PairRun pair_runs[] = {
+    {"Receiver",
+     {"run", "arg_recv", "1.5", "2"},
+     "course: arg_recv waits for Enter, then stays in Qt's event loop until Ctrl-C\n" +
+         receiver_message},
+    {"Launcher",
+     {"run", "arg_launch"},
+     "course: arg_launch starts arg_recv.bin, which writes its message below and waits for "
+     "Enter;\ncourse: both then stay in Qt's event loop until Ctrl-C, which ends the two of "
+     "them\nthis is arg_recv.bin    3.1415     2.7\n"},
+};
+
+class CourseQtPairWithoutLocale : public CourseCommand,
+                                  public testing::WithParamInterface<PairRun> {};
+
+TEST_P(CourseQtPairWithoutLocale, ShowsOnlyTheReceiversMessage)
+{
+    if (!fs::exists(harness::program("arg_recv.bin")))
+        GTEST_SKIP() << "this build has no Qt";
+    const PairRun& p = GetParam();
+    harness::Process course_run(course(p.args, harness::no_lang_env()));
+    std::string expected = first_build(p.args[1]) + p.err;
+    ASSERT_TRUE(course_run.wait_for_err(expected.substr(expected.size() - 20), build_time))
+        << course_run.err();
+    course_run.collect(500ms);  // anything more would come now
+    EXPECT_EQ(course_run.err(), expected);
+    EXPECT_EQ(course_run.out(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CourseQtPairWithoutLocale, testing::ValuesIn(pair_runs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
