@@ -135,7 +135,7 @@ TEST_P(LessonOnTerminal, EverythingShownBeforeTheKeyWhichEndsIt)
     ASSERT_TRUE(e.exited);
     EXPECT_EQ(e.code, 0);
     EXPECT_EQ(t.screen(), waiting + crlf(c.after));
-    EXPECT_EQ(t.unread_input(), "k");
+    EXPECT_EQ(t.unread_input(), "") << "the key is consumed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonOnTerminal, testing::ValuesIn(cases),
