@@ -110,36 +110,51 @@ void on_ending_signal(int sig)
     raise(sig);
 }
 
+// Counts the continuations, and interrupts the wait, which then looks where
+// it stands.
+volatile std::sig_atomic_t continued = 0;
+void on_continue(int)
+{
+    continued = continued + 1;
+}
+
+// Ctrl-Z: restore the terminal, then stop as the default action would. The
+// shell may have stopped and continued the job before this runs (a parent
+// that knows nothing of job control stops at once, and `fg` follows); a stop
+// made then would never be continued. So the stop is made pending first and
+// let act only if no SIGCONT came since the handler began: one that comes
+// later discards the pending stop, or ends it.
 void on_stop_signal(int)
 {
     int saved_errno = errno;
+    std::sig_atomic_t seen = continued;
+    unblock(SIGCONT);  // counted at once from here on
+    // Should the shell have the terminal by now, this is stopped by SIGTTOU
+    // and goes on once continued: counted too.
     set_mode(tty_fd, saved_mode);
-    // A SIGCONT pending here means the mode change above was stopped by
-    // SIGTTOU and has been continued since: that stop was the one asked for.
-    sigset_t pending;
-    sigpending(&pending);
-    if (!sigismember(&pending, SIGCONT)) {
-        // Stopped by the default action, not by SIGSTOP: in an orphaned
-        // process group, where no shell is left to continue us, the system
-        // discards it and the wait goes on.
-        set_action(SIGTSTP, SIG_DFL);
-        unblock(SIGTSTP);
-        raise(SIGTSTP);  // stops here until continued
-        set_action(SIGTSTP, on_stop_signal);
-    }
+    set_action(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);  // pending, as it is blocked in here
+    if (continued != seen)
+        set_action(SIGTSTP, SIG_IGN);  // discards it
+    else
+        unblock(SIGTSTP);  // stops here until continued
+    // (In an orphaned process group, where no shell is left to continue it,
+    // the system discards the default stop, as it would Ctrl-Z without the
+    // wait: raising SIGSTOP instead would stop the lesson for good.)
+    set_action(SIGTSTP, on_stop_signal);
     errno = saved_errno;
 }
 
-// Only interrupts the wait, which then looks where it stands.
-void on_continue(int) {}
-
-// Adds sig to the handled signals, unless its action is not the default one
-// (or the signal cannot be caught at all).
+// Adds sig to the handled signals, unless the program ignores it or handles
+// it itself (or it cannot be caught at all). Ignoring SIGCONT does not stop
+// it from continuing the process, so it is taken all the same.
 void take(int sig)
 {
-    if (sigaction(sig, nullptr, &previous[sig]) != 0 || previous[sig].sa_handler != SIG_DFL)
+    if (sigaction(sig, nullptr, &previous[sig]) != 0)
         return;
-    sigaddset(&handled, sig);
+    auto action = previous[sig].sa_handler;
+    if (action == SIG_DFL || (action == SIG_IGN && sig == SIGCONT))
+        sigaddset(&handled, sig);
 }
 
 // Blocks the handled signals and installs their handlers; returns the
@@ -171,21 +186,43 @@ sigset_t catch_signals()
     return program_mask;
 }
 
+// Lets the handlers run for the signals that came while they were blocked.
+void take_pending_signals(const sigset_t& program_mask)
+{
+    timespec no_wait = {0, 0};
+    pselect(0, nullptr, nullptr, nullptr, &no_wait, &program_mask);
+}
+
+// Whether a stop or a continuation is on its way: then the terminal's owner
+// is about to change, or has changed for a moment only.
+bool job_control_pending()
+{
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, SIGTSTP) == 1 || sigismember(&pending, SIGCONT) == 1;
+}
+
 // Sleeps until a key is waiting; the handlers run only in here. False when
 // the wait ends without one: the lesson was continued in the background, or
 // the terminal is gone.
 bool wait_for_key(int fd, const sigset_t& program_mask)
 {
     for (;;) {
-        if (!in_foreground(fd))
+        take_pending_signals(program_mask);
+        if (!in_foreground(fd)) {
+            if (job_control_pending())
+                continue;
             return false;
+        }
         // Again after every signal: after a stop, the shell had the terminal.
         tcsetattr(fd, TCSANOW, &wait_mode);
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(fd, &readable);
         int r = pselect(fd + 1, &readable, nullptr, nullptr, nullptr, &program_mask);
-        if (r > 0)
+        // Input that comes while the shell has the terminal is the shell's:
+        // a Ctrl-Z can stop the job before its handler here has run.
+        if (r > 0 && in_foreground(fd))
             return true;
         if (r < 0 && errno != EINTR)
             return false;
