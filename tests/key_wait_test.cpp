@@ -143,16 +143,14 @@ TEST_P(KeyWaitEnding, RestoresTheTerminalAndDiesOfTheSignal)
 // Every signal whose default action ends a process; a sample of them here,
 // from the keyboard and from outside (timeout -s ALRM, kill -USR1, a
 // processor time limit, a real-time signal).
-INSTANTIATE_TEST_SUITE_P(Signals, KeyWaitEnding,
-                         testing::Values(Ending{"CtrlC", SIGINT, "\x03"},
-                                         Ending{"CtrlBackslash", SIGQUIT, "\x1c"},
-                                         Ending{"Term", SIGTERM, nullptr},
-                                         Ending{"Hangup", SIGHUP, nullptr},
-                                         Ending{"Alarm", SIGALRM, nullptr},
-                                         Ending{"User1", SIGUSR1, nullptr},
-                                         Ending{"CpuTimeLimit", SIGXCPU, nullptr},
-                                         Ending{"RealTime", SIGRTMIN, nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, KeyWaitEnding,
+    testing::Values(Ending{"CtrlC", SIGINT, "\x03"}, Ending{"CtrlBackslash", SIGQUIT, "\x1c"},
+                    Ending{"Term", SIGTERM, nullptr}, Ending{"Hangup", SIGHUP, nullptr},
+                    Ending{"Alarm", SIGALRM, nullptr}, Ending{"User1", SIGUSR1, nullptr},
+                    Ending{"CpuTimeLimit", SIGXCPU, nullptr},
+                    Ending{"RealTime", SIGRTMIN, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyWait, CtrlZRestoresTheTerminalAndFgResumesTheWait)
 {

@@ -69,7 +69,8 @@ TEST_P(Memcheck, CleanRun)
     EXPECT_EQ(checked.out, plain.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, Memcheck, testing::ValuesIn(cases()),
-                         [](const auto& info) { return info.param.lesson + "_" + info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lessons, Memcheck, testing::ValuesIn(cases()), [](const auto& info) {
+    return info.param.lesson + "_" + info.param.name;
+});
 
 }  // namespace

@@ -86,7 +86,7 @@ std::string random_input(std::mt19937& gen, int round)
 struct Lesson {
     const char* name;
     std::string (*head)(std::string_view line);  // its output up to the checked tail
-    std::regex tail;                              // what must follow
+    std::regex tail;                             // what must follow
 };
 
 const std::string int_re = "-?[0-9]+";

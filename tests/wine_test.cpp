@@ -196,7 +196,8 @@ namespace expected = harness::expected;
 // Beyond each lesson's usual session: what differs on Windows, and the edges
 // of reading.
 const Case more[] = {
-    {"russian_echo", "BlanksKept", "  два  пробела \n", expected::russian_echo("  два  пробела \n")},
+    {"russian_echo", "BlanksKept", "  два  пробела \n",
+     expected::russian_echo("  два  пробела \n")},
     {"russian_echo", "EmptyLine", "\n", expected::russian_echo("\n")},
     {"russian_echo", "EndOfInput", "", expected::russian_echo("\n")},
     {"russian_echo", "YoAndLastLetters", "Ёлка ёж эюя ЭЮЯ\n",
@@ -258,8 +259,9 @@ TEST_P(WineLesson, WritesWindowsBytes)
     EXPECT_EQ(p->err(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, WineLesson, testing::ValuesIn(cases()),
-                         [](const auto& info) { return info.param.lesson + "_" + info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lessons, WineLesson, testing::ValuesIn(cases()), [](const auto& info) {
+    return info.param.lesson + "_" + info.param.name;
+});
 
 // ---- every byte of a typed line --------------------------------------------------
 

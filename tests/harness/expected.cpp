@@ -12,29 +12,29 @@ namespace {
 // test cases made before main() can use them.
 constexpr const char* echo_caption = "Русский вывод\n";
 constexpr const char* types_captions = "Встроенные типы  данных \n"
-                                   "Вывод на экран.  Ввод с клавиатуры  \n";
+                                       "Вывод на экран.  Ввод с клавиатуры  \n";
 constexpr const char* types_request = "Set data  x and  y\n";
 constexpr const char* input_captions = "Учимся использовать функции\n"
-                                   "Вывод на экран.  Ввод с клавиатуры  \n"
-                                   " Введите текст с клавиатуры  \n";
+                                       "Вывод на экран.  Ввод с клавиатуры  \n"
+                                       " Введите текст с клавиатуры  \n";
 constexpr const char* var_request = "Пример объявления переменных,  массив символов   \n"
-                                "Введите:  ch = ?  x = ?   y = ?   z = ?    d = ?\n";
+                                    "Введите:  ch = ?  x = ?   y = ?   z = ?    d = ?\n";
 constexpr const char* var_banner = "\n"
-                               "TestConsole ...\n"
-                               "Windows 2000\n";
+                                   "TestConsole ...\n"
+                                   "Windows 2000\n";
 // func_math writes them after its caption, func_input after the typed line.
 constexpr const char* func_values = "Hello World!\n"
-                                "TestConsole \n"
-                                "x =     10\n"
-                                "3.14,   6.284\n"
-                                "10000\n"
-                                "100\n";
+                                    "TestConsole \n"
+                                    "x =     10\n"
+                                    "3.14,   6.284\n"
+                                    "10000\n"
+                                    "100\n";
 constexpr const char* names = "Melnart  D.K.\n"
-                          "Virokhin P.S.\n"
-                          "Tulbane  E.R.\n"
-                          "Gorvatin L.M.\n"
-                          "Pashev   N.O.\n"
-                          "Orlek    T.V.\n";
+                              "Virokhin P.S.\n"
+                              "Tulbane  E.R.\n"
+                              "Gorvatin L.M.\n"
+                              "Pashev   N.O.\n"
+                              "Orlek    T.V.\n";
 
 std::string var_values(std::string_view ch, std::string_view x, std::string_view y,
                        std::string_view z, std::string_view d)
@@ -68,7 +68,8 @@ std::vector<Session> all_sessions()
          {"строка\n", "3 4\n"},
          true,
          {}},
-        {"func_input", {input_captions, std::string(" два  слова \n") + func_values},
+        {"func_input",
+         {input_captions, std::string(" два  слова \n") + func_values},
          {" два  слова \n"},
          true,
          {}},
@@ -94,9 +95,8 @@ std::vector<Session> all_sessions()
         fixed("ctor_show", "B Constructore\na = 4 b = 7\n"),
         fixed("copy_ctor", "a = 15 b = 44\nKavrel\na = 15 b = 44\nKavrel\n"),
         fixed("int_vector", "25\n" + numbers_to(24)),
-        fixed("name_vector",
-              "6\n" + std::string(names) + "-------------------\n" + names +
-                  "===================\n" + names),
+        fixed("name_vector", "6\n" + std::string(names) + "-------------------\n" + names +
+                                 "===================\n" + names),
     };
 }
 
