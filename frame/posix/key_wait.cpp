@@ -50,6 +50,8 @@ volatile std::sig_atomic_t tty_fd = -1;
 termios saved_mode;  // the terminal as the wait found it
 termios wait_mode;   // no line editing, no echo
 
+volatile std::sig_atomic_t continued = 0;  // the SIGCONTs so far
+
 sigset_t handled;                 // the signals the wait handles
 struct sigaction previous[NSIG];  // their actions before the wait
 
@@ -101,6 +103,7 @@ void unblock(int sig)
     sigprocmask(SIG_UNBLOCK, &one, nullptr);
 }
 
+// Dies of the same signal, so the parent sees why the program ended.
 void on_ending_signal(int sig)
 {
     set_mode(tty_fd, saved_mode);
@@ -111,7 +114,6 @@ void on_ending_signal(int sig)
 
 // Counts the continuations, and interrupts the wait, which then looks where
 // it stands.
-volatile std::sig_atomic_t continued = 0;
 void on_continue(int)
 {
     continued = continued + 1;
