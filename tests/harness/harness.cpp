@@ -109,7 +109,16 @@ std::vector<std::string> child_env(const Spawn& spawn, const std::string& token)
 {
     if (!spawn.cwd.empty() && chdir(spawn.cwd.c_str()) != 0)
         _exit(126);
-    signal(SIGPIPE, SIG_DFL);  // an ignored signal would survive exec
+    // Every signal as at a shell prompt: an ignored or blocked one survives
+    // exec (we ignore SIGPIPE, and a test started in a script's background
+    // has SIGINT and SIGQUIT ignored).
+    struct sigaction default_action = {};
+    default_action.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+        sigaction(sig, &default_action, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     execve(spawn.path.c_str(), argv.data(), env.data());
     _exit(127);
 }
