@@ -167,6 +167,7 @@ protected:
     std::string token_;
 };
 
+// A program on a pseudo-terminal, as the foreground job of a tiny shell.
 class Terminal : public Pty {
 public:
     explicit Terminal(const Spawn& spawn);
