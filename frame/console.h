@@ -27,15 +27,23 @@
 //   - Everything written so far is on the console (or in the pipe or file)
 //     before it starts waiting.
 //   - Returns once a key is pressed on the console's keyboard, or at once if a
-//     key was already waiting. The key is neither echoed nor read: it is still
-//     in the console's input after the program ends.
+//     key was already waiting. The key is not echoed.
 //   - Writes nothing.
 //
-// Windows: exactly setlocale(LC_CTYPE, ".866") and a poll of _kbhit().
+// Windows: exactly setlocale(LC_CTYPE, ".866") and a poll of _kbhit(). The
+//          key is not read: it is still in the console's input after the
+//          program ends, and the console window usually closes with it.
 // POSIX:   see frame/posix/ -- the user's locale when it can show Cyrillic,
-//          UTF-8 otherwise; the wait blocks on the controlling terminal
-//          without using the processor, restores the terminal on every way
-//          out, and returns at once when there is no terminal at all.
+//          UTF-8 otherwise. The wait blocks on the controlling terminal
+//          without using the processor, and the key is consumed: the whole
+//          key press (an arrow's escape sequence too) and anything typed
+//          ahead of it are read, because the next reader of the terminal is
+//          the shell, which would take a left-over Ctrl-D as the end of the
+//          session and a letter as part of the next command. The terminal is
+//          restored on every way out, including every signal that ends the
+//          process, and is changed only while the lesson is in the
+//          foreground. Without a terminal, or in the background, there is no
+//          keyboard and the wait returns at once.
 #pragma once
 
 void setup_codepage();

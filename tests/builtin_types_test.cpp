@@ -1,14 +1,11 @@
 // builtin_types: a wide line echoed, then two ints read narrowly and summed.
 // The wide read must leave the numbers on the same input for the narrow read.
+#include "expected.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const std::string captions = "Встроенные типы  данных \n"
-                             "Вывод на экран.  Ввод с клавиатуры  \n";
-const std::string request = "Set data  x and  y\n";
 
 struct Case {
     const char* name;
@@ -57,7 +54,7 @@ TEST_P(BuiltinTypes, EchoesTheLineAndSumsTheNumbers)
 {
     const auto& [c, locale] = GetParam();
     auto r = harness::run_lesson("builtin_types", c.input, locale.env);
-    EXPECT_EQ(r.out, captions + c.echo + request + c.result);
+    EXPECT_EQ(r.out, harness::expected::builtin_types(c.echo, c.result));
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.exit.exited);
     EXPECT_EQ(r.exit.code, 0);

@@ -2,21 +2,12 @@
 // sub() through puts, then five values. stdout is a pipe here, so the C
 // library buffers it: the greeting must still stand between the echo and
 // "TestConsole ", never before or after.
+#include "expected.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const std::string captions = "Учимся использовать функции\n"
-                             "Вывод на экран.  Ввод с клавиатуры  \n"
-                             " Введите текст с клавиатуры  \n";
-const std::string rest = "Hello World!\n"
-                         "TestConsole \n"
-                         "x =     10\n"
-                         "3.14,   6.284\n"
-                         "10000\n"
-                         "100\n";
 
 struct Case {
     const char* name;
@@ -47,7 +38,7 @@ TEST_P(FuncInput, EchoesTheLineThenGreetingThenValues)
 {
     const auto& [c, locale] = GetParam();
     auto r = harness::run_lesson("func_input", c.input, locale.env);
-    EXPECT_EQ(r.out, captions + c.echo + rest);
+    EXPECT_EQ(r.out, harness::expected::func_input(c.echo));
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.exit.exited);
     EXPECT_EQ(r.exit.code, 0);

@@ -2,8 +2,10 @@
 // into it: a lesson that writes Cyrillic changes the character-type category
 // and nothing else (numbers keep the point); a lesson without Cyrillic does
 // not touch the locale at all.
+#include "expected.h"
 #include "tables.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
@@ -19,21 +21,25 @@
 namespace {
 
 struct Lesson {
-    const char* name;
-    bool cyrillic;
-};
-
-const Lesson lessons[] = {
-    {"russian_echo", true},  {"builtin_types", true}, {"func_input", true},
-    {"func_math", true},     {"var_decl", true},      {"logic_ops", true},
-    {"point_struct", false}, {"point_class", false},  {"inherit_virtual", true},
-    {"ctor_show", false},    {"copy_ctor", false},    {"int_vector", false},
-    {"name_vector", false},
+    std::string name;
+    bool cyrillic;  // it writes Cyrillic, so it sets the code page up
 };
 
 void PrintTo(const Lesson& l, std::ostream* os)
 {
     *os << l.name;
+}
+
+std::vector<Lesson> lessons()
+{
+    std::vector<Lesson> all;
+    for (const std::string& name : harness::console_lessons()) {
+        std::string out = harness::expected::session(name).output();
+        bool cyrillic = std::any_of(out.begin(), out.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        all.push_back({name, cyrillic});
+    }
+    return all;
 }
 
 // A log file of its own for each run, removed afterwards.
@@ -93,7 +99,7 @@ TEST_P(LocaleUse, OnlyCharacterTypesAndOnlyForCyrillic)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LocaleUse,
-                         testing::Combine(testing::ValuesIn(lessons),
+                         testing::Combine(testing::ValuesIn(lessons()),
                                           testing::ValuesIn(harness::locales)),
                          harness::JoinedNames());
 

@@ -2,6 +2,7 @@
 // failed reads and the end of input: no invalid access, no leak, and no
 // uninitialised byte reaching the output (memcheck checks what write() is
 // given). The output under valgrind is the same as without it.
+#include "expected.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@
 namespace {
 
 struct Case {
-    const char* lesson;
-    const char* name;
+    std::string lesson;
+    std::string name;
     std::string input;
 };
 
@@ -23,28 +24,32 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.lesson << "/" << c.name;
 }
 
-const Case cases[] = {
-    {"russian_echo", "Line", "Привет\n"},
+// Failed reads, and bytes that are no text.
+const Case more[] = {
     {"russian_echo", "InvalidBytes", "\xff\xd0\n"},
-    {"russian_echo", "EndOfInput", ""},
-    {"builtin_types", "Numbers", "строка\n3 4\n"},
     {"builtin_types", "FailedRead", "x\nabc\n"},
-    {"builtin_types", "EndOfInput", ""},
-    {"func_input", "Line", "строка\n"},
-    {"func_input", "EndOfInput", ""},
-    {"func_math", "NoInput", ""},
-    {"var_decl", "Values", "q 12 -7 2.50 3.14159265\n"},
     {"var_decl", "FailedRead", "q abc\n"},
-    {"var_decl", "EndOfInput", ""},
-    {"logic_ops", "NoInput", ""},
-    {"point_struct", "NoInput", ""},
-    {"point_class", "NoInput", ""},
-    {"inherit_virtual", "NoInput", ""},
-    {"ctor_show", "NoInput", ""},
-    {"copy_ctor", "NoInput", ""},
-    {"int_vector", "NoInput", ""},
-    {"name_vector", "NoInput", ""},
 };
+
+// Every console lesson with its usual input; one that reads also with none
+// at all, and with the cases above.
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    for (const std::string& lesson : harness::console_lessons()) {
+        auto session = harness::expected::session(lesson);
+        if (session.typed.empty()) {
+            all.push_back({lesson, "NoInput", ""});
+            continue;
+        }
+        all.push_back({lesson, "Usual", session.input()});
+        all.push_back({lesson, "EndOfInput", ""});
+        for (const Case& c : more)
+            if (c.lesson == lesson)
+                all.push_back(c);
+    }
+    return all;
+}
 
 class Memcheck : public testing::TestWithParam<Case> {};
 
@@ -64,8 +69,8 @@ TEST_P(Memcheck, CleanRun)
     EXPECT_EQ(checked.out, plain.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, Memcheck, testing::ValuesIn(cases), [](const auto& info) {
-    return std::string(info.param.lesson) + "_" + info.param.name;
+INSTANTIATE_TEST_SUITE_P(Lessons, Memcheck, testing::ValuesIn(cases()), [](const auto& info) {
+    return info.param.lesson + "_" + info.param.name;
 });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // NUL bytes, huge and signed numbers, no line end, and lines of tens of
 // megabytes. Whatever comes in, a lesson ends with status 0, in time, and
 // writes output of the expected shape; the typed line comes back unchanged.
+#include "expected.h"
 #include "harness.h"
 
 #include <algorithm>
@@ -84,23 +85,18 @@ std::string random_input(std::mt19937& gen, int round)
 
 struct Lesson {
     const char* name;
-    std::string before;  // everything up to the echoed line
-    std::string after;   // between the echo's line end and the checked tail
-    std::regex tail;     // what must follow
+    std::string (*head)(std::string_view line);  // its output up to the checked tail
+    std::regex tail;                             // what must follow
 };
 
 const std::string int_re = "-?[0-9]+";
 const std::string real_re = "-?([0-9]+(\\.[0-9]*)?(e[-+][0-9]+)?|inf|nan)";
 
 const Lesson lessons[] = {
-    {"russian_echo", "Русский вывод\n", "", std::regex("")},
-    {"builtin_types", "Встроенные типы  данных \nВывод на экран.  Ввод с клавиатуры  \n",
-     "Set data  x and  y\n",
+    {"russian_echo", harness::expected::russian_echo, std::regex("")},
+    {"builtin_types", [](std::string_view line) { return harness::expected::builtin_types(line); },
      std::regex("(" + int_re + ") = (" + int_re + ")  \\+  (" + int_re + ")\n")},
-    {"func_input",
-     "Учимся использовать функции\nВывод на экран.  Ввод с клавиатуры  \n Введите текст с "
-     "клавиатуры  \n",
-     "Hello World!\nTestConsole \nx =     10\n3.14,   6.284\n10000\n100\n", std::regex("")},
+    {"func_input", harness::expected::func_input, std::regex("")},
 };
 
 void PrintTo(const Lesson& l, std::ostream* os)
@@ -123,7 +119,7 @@ TEST_P(RandomInput, EndsCleanlyWithOutputOfTheRightShape)
                                   << r.err;
         ASSERT_EQ(r.err, "") << "round " << round;
 
-        std::string head = lesson.before + first_line(input) + "\n" + lesson.after;
+        std::string head = lesson.head(first_line(input) + "\n");
         ASSERT_EQ(r.out.substr(0, head.size()), head) << "round " << round;
         std::string rest = r.out.substr(std::min(head.size(), r.out.size()));
         std::smatch m;
@@ -144,9 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Lessons, RandomInput, testing::ValuesIn(lessons),
 // fixed shape follow the prompt.
 TEST(RandomInputVarDecl, EndsCleanlyWithOutputOfTheRightShape)
 {
-    const std::string head = "Пример объявления переменных,  массив символов   \n"
-                             "Введите:  ch = ?  x = ?   y = ?   z = ?    d = ?\n"
-                             "\nTestConsole ...\nWindows 2000\nch =   ";
+    const std::string head = harness::expected::var_decl_head() + "ch =   ";
     const std::regex tail("[^]\n"
                           "x =    " +
                           int_re + ",  y = " + int_re +

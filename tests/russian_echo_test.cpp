@@ -1,28 +1,18 @@
 // russian_echo: a caption, then the first typed line written back unchanged.
 // Every case runs with LANG=C.UTF-8 and with no locale at all; a terminal
 // shows UTF-8 in both, so the bytes must be the same.
+#include "expected.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string caption = "Русский вывод\n";
-
 struct Case {
     const char* name;
     std::string input;
     std::string echo;  // what follows the caption
 };
-
-std::string repeat(const std::string& s, std::size_t n)
-{
-    std::string out;
-    out.reserve(s.size() * n);
-    while (n-- > 0)
-        out += s;
-    return out;
-}
 
 const Case cases[] = {
     {"Cyrillic", "Привет, мир\n", "Привет, мир\n"},
@@ -41,7 +31,8 @@ const Case cases[] = {
     {"NulByte", std::string("a\0b\n", 4), std::string("a\0b\n", 4)},
     {"CarriageReturnStays", "строка\r\n", "строка\r\n"},
     {"FourByteCharacter", "\xf0\x9f\x98\x80\n", "\xf0\x9f\x98\x80\n"},
-    {"LongLine", repeat("Длинная строка ", 70000) + "\n", repeat("Длинная строка ", 70000) + "\n"},
+    {"LongLine", harness::repeat("Длинная строка ", 70000) + "\n",
+     harness::repeat("Длинная строка ", 70000) + "\n"},
 };
 
 // Test names say which case failed; the bytes are in the failure itself.
@@ -56,7 +47,7 @@ TEST_P(RussianEcho, WritesCaptionThenTheLine)
 {
     const auto& [c, locale] = GetParam();
     auto r = harness::run_lesson("russian_echo", c.input, locale.env);
-    EXPECT_EQ(r.out, caption + c.echo);
+    EXPECT_EQ(r.out, harness::expected::russian_echo(c.echo));
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.exit.exited);
     EXPECT_EQ(r.exit.code, 0);
@@ -70,13 +61,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, RussianEcho,
 // It has no key wait: on a terminal it ends right after the echo.
 TEST(RussianEchoTerminal, EndsWithoutWaitingForAKey)
 {
-    harness::Terminal t(harness::program("russian_echo"));
-    ASSERT_TRUE(t.wait_for("Русский вывод\r\n"));
-    t.type("Эхо\n");
+    const auto session = harness::expected::session("russian_echo");
+    harness::Terminal t(harness::program(session.lesson));
+    ASSERT_TRUE(t.wait_for(harness::crlf(session.written[0])));
+    t.type(session.input());
     auto e = t.wait_exit(5s);
     ASSERT_TRUE(e.exited);
     EXPECT_EQ(e.code, 0);
-    EXPECT_EQ(t.screen(), "Русский вывод\r\nЭхо\r\nЭхо\r\n");
+    EXPECT_EQ(t.screen(), session.screen());
 }
 
 }  // namespace

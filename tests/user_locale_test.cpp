@@ -1,52 +1,55 @@
 // Which encoding the code-page set-up chooses on Linux: the user's own when it
 // can show Cyrillic, UTF-8 otherwise. The non-UTF-8 locales are compiled into
-// a temporary directory with localedef, so the test needs no system locales.
+// a temporary directory with localedef, so the test needs no system locales:
+// KOI8-R, one byte a letter; GB18030, where a letter takes two bytes and
+// other characters four, whose decoder is the C library's; Latin-1, which has
+// no Cyrillic letters.
+#include "expected.h"
 #include "harness.h"
 
-#include <cstdlib>
+#include <cerrno>
+#include <iconv.h>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string utf8_caption = "Русский вывод\n";
-const std::string koi8_caption = "\xf2\xd5\xd3\xd3\xcb\xc9\xca \xd7\xd9\xd7\xcf\xc4\n";
-const std::string koi8_line = "\xf0\xd2\xc9\xd7\xc5\xd4\n";  // "Привет"
-
-class UserLocale : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        char dir[] = "/tmp/course-locales-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        locales = dir;
-        for (const char* def : {"ru_RU:KOI8-R:ru_RU.KOI8-R", "en_US:ISO-8859-1:en_US.ISO-8859-1"}) {
-            std::string d = def;
-            auto a = d.find(':'), b = d.rfind(':');
-            auto r = harness::run({"/usr/bin/localedef",
-                                   {"-i", d.substr(0, a), "-f", d.substr(a + 1, b - a - 1),
-                                    locales + "/" + d.substr(b + 1)},
-                                   {"I18NPATH=/usr/share/i18n"}},
-                                  "", 60s);
-            ASSERT_TRUE(r.exit.exited && r.exit.code == 0)
-                << "localedef (Debian's locales package) could not build " << def << "\n"
-                << r.err;
-        }
+// UTF-8 text in another character set, by the C library's converters.
+std::string in_charset(const std::string& utf8, const char* charset)
+{
+    iconv_t cd = iconv_open(charset, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "no converter to " << charset;
+        return {};
     }
-    static void TearDownTestSuite()
-    {
-        if (!locales.empty())
-            harness::run({"/bin/rm", {"-rf", locales}}, "");
-    }
-    static std::string locales;
-};
+    std::string in = utf8;
+    std::string out(in.size() * 4, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    std::size_t src_left = in.size(), dst_left = out.size();
+    if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1))
+        ADD_FAILURE() << "cannot convert to " << charset << ": " << utf8;
+    iconv_close(cd);
+    out.resize(out.size() - dst_left);
+    return out;
+}
 
-std::string UserLocale::locales;
+// A lesson's output in a character set, with bytes that are no text in it
+// as the line it read back (in the place of "\x01").
+std::string with_raw_line(const std::string& utf8, const char* charset, const std::string& line)
+{
+    std::string out = in_charset(utf8, charset);
+    out.replace(out.find('\x01'), 1, line);
+    return out;
+}
 
 struct Case {
     const char* name;
-    std::vector<std::string> env;  // LOCPATH is added
+    const char* compile;  // the locale that localedef makes for it, or null
+    harness::Env env;     // LOCPATH is added
+    const char* lesson;
     std::string input;
     std::string output;
 };
@@ -56,32 +59,117 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
-class UserLocaleCase : public UserLocale, public testing::WithParamInterface<Case> {};
+class UserLocale : public testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/course-locales-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        locales_ = dir;
+        if (const char* def = GetParam().compile) {
+            // "ru_RU:KOI8-R:ru_RU.KOI8-R": the source, the character set and
+            // the name of the locale.
+            std::string d = def;
+            auto a = d.find(':'), b = d.rfind(':');
+            auto r = harness::run({"/usr/bin/localedef",
+                                   {"-i", d.substr(0, a), "-f", d.substr(a + 1, b - a - 1),
+                                    locales_ + "/" + d.substr(b + 1)},
+                                   {"I18NPATH=/usr/share/i18n"}},
+                                  "", 60s);
+            ASSERT_TRUE(r.exit.exited && r.exit.code == 0)
+                << "localedef (Debian's locales package) could not build " << def << "\n"
+                << r.err;
+        }
+    }
+    void TearDown() override
+    {
+        if (!locales_.empty())
+            harness::run({"/bin/rm", {"-rf", locales_}}, "");
+    }
+    std::string locales_;
+};
 
-TEST_P(UserLocaleCase, EchoesInTheChosenEncoding)
+TEST_P(UserLocale, WritesAndReadsInTheChosenEncoding)
 {
     const Case& c = GetParam();
     harness::Env env = c.env;
-    env.push_back("LOCPATH=" + locales);
-    auto r = harness::run(harness::Spawn(harness::program("russian_echo"), {}, env), c.input);
+    env.push_back("LOCPATH=" + locales_);
+    auto r = harness::run(harness::Spawn(harness::program(c.lesson), {}, env), c.input);
     EXPECT_EQ(r.out, c.output);
     EXPECT_EQ(r.exit.code, 0);
 }
 
+namespace expected = harness::expected;
+
+const char* const koi8r = "ru_RU:KOI8-R:ru_RU.KOI8-R";
+const char* const gb18030 = "zh_CN:GB18030:zh_CN.GB18030";
+const char* const latin1 = "en_US:ISO-8859-1:en_US.ISO-8859-1";
+
 INSTANTIATE_TEST_SUITE_P(
-    Locales, UserLocaleCase,
+    Locales, UserLocale,
     testing::Values(
         // KOI8-R shows Cyrillic: the user's terminal gets its own bytes.
-        Case{"Koi8r", {"LANG=ru_RU.KOI8-R"}, koi8_line, koi8_caption + koi8_line},
+        Case{"Koi8r",
+             koi8r,
+             {"LANG=ru_RU.KOI8-R"},
+             "russian_echo",
+             in_charset("Привет\n", "KOI8-R"),
+             in_charset(expected::russian_echo("Привет\n"), "KOI8-R")},
         Case{"Koi8rFromLcAll",
+             koi8r,
              {"LANG=C", "LC_ALL=ru_RU.KOI8-R"},
-             koi8_line,
-             koi8_caption + koi8_line},
+             "russian_echo",
+             in_charset("Привет\n", "KOI8-R"),
+             in_charset(expected::russian_echo("Привет\n"), "KOI8-R")},
+        // GB18030 has every character: a letter in two bytes, 😀 in four.
+        Case{"Gb18030",
+             gb18030,
+             {"LANG=zh_CN.GB18030"},
+             "russian_echo",
+             in_charset("Привет 😀\n", "GB18030"),
+             in_charset(expected::russian_echo("Привет 😀\n"), "GB18030")},
+        // A lead byte cut by the line end: the wide line read stops at the
+        // line end, and the numbers after it are read whole.
+        Case{"Gb18030CutBeforeLineEnd",
+             gb18030,
+             {"LANG=zh_CN.GB18030"},
+             "builtin_types",
+             "\x81"
+             "5\n10 20\n",
+             with_raw_line(expected::builtin_types("\x01", "30 = 10  +  20\n"), "GB18030",
+                           "\x81"
+                           "5\n")},
+        Case{"Gb18030CutByEndOfInput",
+             gb18030,
+             {"LANG=zh_CN.GB18030"},
+             "russian_echo",
+             "ab\x81\x35\x81",
+             with_raw_line(expected::russian_echo("\x01"), "GB18030", "ab\x81\x35\x81\n")},
         // Latin-1 has no Cyrillic letters: UTF-8 instead of question marks.
-        Case{"Latin1FallsBackToUtf8", {"LANG=en_US.ISO-8859-1"}, "Эхо\n", utf8_caption + "Эхо\n"},
-        Case{"UnknownLocaleFallsBackToUtf8", {"LANG=xx_XX.NOPE"}, "Эхо\n", utf8_caption + "Эхо\n"},
-        Case{"CLocaleFallsBackToUtf8", {"LC_ALL=C"}, "Эхо\n", utf8_caption + "Эхо\n"},
-        Case{"PosixFallsBackToUtf8", {"LANG=POSIX"}, "Эхо\n", utf8_caption + "Эхо\n"}),
+        Case{"Latin1FallsBackToUtf8",
+             latin1,
+             {"LANG=en_US.ISO-8859-1"},
+             "russian_echo",
+             "Эхо\n",
+             expected::russian_echo("Эхо\n")},
+        Case{"UnknownLocaleFallsBackToUtf8",
+             nullptr,
+             {"LANG=xx_XX.NOPE"},
+             "russian_echo",
+             "Эхо\n",
+             expected::russian_echo("Эхо\n")},
+        Case{"CLocaleFallsBackToUtf8",
+             nullptr,
+             {"LC_ALL=C"},
+             "russian_echo",
+             "Эхо\n",
+             expected::russian_echo("Эхо\n")},
+        Case{"PosixFallsBackToUtf8",
+             nullptr,
+             {"LANG=POSIX"},
+             "russian_echo",
+             "Эхо\n",
+             expected::russian_echo("Эхо\n")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

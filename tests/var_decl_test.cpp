@@ -1,17 +1,12 @@
 // var_decl: five values read narrowly (a char, an int, a long, a float and a
 // double), then six lines. A value that no read could set -- after a failed
 // read or at the end of input -- prints as 0, and ch as a blank.
+#include "expected.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const std::string head = "Пример объявления переменных,  массив символов   \n"
-                         "Введите:  ch = ?  x = ?   y = ?   z = ?    d = ?\n"
-                         "\n"
-                         "TestConsole ...\n"
-                         "Windows 2000\n";
 
 struct Case {
     const char* name;
@@ -57,9 +52,7 @@ TEST_P(VarDecl, PrintsTheValuesRead)
 {
     const auto& [c, locale] = GetParam();
     auto r = harness::run_lesson("var_decl", c.input, locale.env);
-    EXPECT_EQ(r.out, head + "ch =   " + c.ch + "\n" +                //
-                         "x =    " + c.x + ",  y = " + c.y + "\n" +  //
-                         "z =    " + c.z + ",  d = " + c.d + "\n");
+    EXPECT_EQ(r.out, harness::expected::var_decl(c.ch, c.x, c.y, c.z, c.d));
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.exit.exited);
     EXPECT_EQ(r.exit.code, 0);

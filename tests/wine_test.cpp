@@ -13,6 +13,7 @@
 // One throw-away Wine prefix serves the whole run: making it takes seconds,
 // starting a lesson in it a fraction of one. Its wineserver is kept alive
 // from the first case to the last and ended at the end.
+#include "expected.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -179,8 +180,8 @@ protected:
 // ---- every console lesson ------------------------------------------------------
 
 struct Case {
-    const char* name;
-    const char* lesson;
+    std::string lesson;
+    std::string name;
     std::string input;  // as typed, in UTF-8 with "\n"; sent as Windows bytes
     std::string out;    // all it writes before it waits (or ends), likewise
 };
@@ -190,81 +191,51 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.lesson << "_" << c.name;
 }
 
-const std::string builtin_captions = "Встроенные типы  данных \n"
-                                     "Вывод на экран.  Ввод с клавиатуры  \n";
-const std::string func_captions = "Учимся использовать функции\n"
-                                  "Вывод на экран.  Ввод с клавиатуры  \n"
-                                  " Введите текст с клавиатуры  \n";
-const std::string func_values = "Hello World!\n"
-                                "TestConsole \n"
-                                "x =     10\n"
-                                "3.14,   6.284\n"
-                                "10000\n"
-                                "100\n";
-const std::string var_head = "Пример объявления переменных,  массив символов   \n"
-                             "Введите:  ch = ?  x = ?   y = ?   z = ?    d = ?\n"
-                             "\n"
-                             "TestConsole ...\n"
-                             "Windows 2000\n";
-const std::string names = "Melnart  D.K.\nVirokhin P.S.\nTulbane  E.R.\n"
-                          "Gorvatin L.M.\nPashev   N.O.\nOrlek    T.V.\n";
+namespace expected = harness::expected;
 
-std::string count_to_24()
-{
-    std::string s;
-    for (int i = 0; i < 25; ++i)
-        s += std::to_string(i) + "\n";
-    return s;
-}
+// Beyond each lesson's usual session: what differs on Windows, and the edges
+// of reading.
+const Case more[] = {
+    {"russian_echo", "BlanksKept", "  два  пробела \n",
+     expected::russian_echo("  два  пробела \n")},
+    {"russian_echo", "EmptyLine", "\n", expected::russian_echo("\n")},
+    {"russian_echo", "EndOfInput", "", expected::russian_echo("\n")},
+    {"russian_echo", "YoAndLastLetters", "Ёлка ёж эюя ЭЮЯ\n",
+     expected::russian_echo("Ёлка ёж эюя ЭЮЯ\n")},
 
-const Case cases[] = {
-    {"Cyrillic", "russian_echo", "Привет, мир\n", "Русский вывод\nПривет, мир\n"},
-    {"BlanksKept", "russian_echo", "  два  пробела \n", "Русский вывод\n  два  пробела \n"},
-    {"EmptyLine", "russian_echo", "\n", "Русский вывод\n\n"},
-    {"EndOfInput", "russian_echo", "", "Русский вывод\n\n"},
-    {"YoAndLastLetters", "russian_echo", "Ёлка ёж эюя ЭЮЯ\n", "Русский вывод\nЁлка ёж эюя ЭЮЯ\n"},
-
-    {"Sum", "builtin_types", "Привет\n3 4\n",
-     builtin_captions + "Привет\nSet data  x and  y\n7 = 3  +  4\n"},
-    {"NumbersOnLaterLines", "builtin_types", "строка\n\n-5\n3\n",
-     builtin_captions + "строка\nSet data  x and  y\n-2 = -5  +  3\n"},
-    {"EndOfInput", "builtin_types", "", builtin_captions + "\nSet data  x and  y\n0 = 0  +  0\n"},
+    {"builtin_types", "NumbersOnLaterLines", "строка\n\n-5\n3\n",
+     expected::builtin_types("строка\n", "-2 = -5  +  3\n")},
+    {"builtin_types", "EndOfInput", "", expected::builtin_types("\n", "0 = 0  +  0\n")},
 
     // puts() of sub lands between the echo and the numbers.
-    {"EchoThenValues", "func_input", "Текст\n", func_captions + "Текст\n" + func_values},
-    {"EndOfInput", "func_input", "", func_captions + "\n" + func_values},
+    {"func_input", "EndOfInput", "", expected::func_input("\n")},
 
-    {"Values", "func_math", "", "Учимся использовать функции\n" + func_values},
-
-    {"Values", "var_decl", "q 12 -7 2.50 4\n",
-     var_head + "ch =   q\nx =    12,  y = -7\nz =    2.5,  d = 4\n"},
     // long is 32 bits on Windows: the read of y fails with the largest long,
     // and z and d are never read. (On Linux, with a 64-bit long, the same
     // input is accepted: var_decl_test.)
-    {"YBeyond32Bits", "var_decl", "q 1 3000000000 1 2\n",
-     var_head + "ch =   q\nx =    1,  y = 2147483647\nz =    0,  d = 0\n"},
-    {"YBelow32Bits", "var_decl", "q 1 -3000000000 1 2\n",
-     var_head + "ch =   q\nx =    1,  y = -2147483648\nz =    0,  d = 0\n"},
-    {"YAtLargest32Bits", "var_decl", "q 1 2147483647 1 2\n",
-     var_head + "ch =   q\nx =    1,  y = 2147483647\nz =    1,  d = 2\n"},
-
-    {"Lines", "logic_ops", "",
-     "Логические операции\n 4 5 22\nz <= 25\nz >  18\n a = 0\n a = false \n b = true \n"},
-    {"Line", "point_struct", "", " x = 25 y = 75\n"},
-    {"Line", "point_class", "", " x = 10 y = 20\n"},
-    // The destructors print only after the key press.
-    {"ConstructorsOnly", "inherit_virtual", "",
-     " наследование и виртуальные функции \n"
-     "Base::Constructor    \nDerived::Constructor()\n"
-     "Base::Constructor    \nDerived::Constructor()\n"
-     "Base::Constructor    \nDerived::Constructor()\n"
-     "\n\n\n"},
-    {"Lines", "ctor_show", "", "B Constructore\na = 4 b = 7\n"},
-    {"Lines", "copy_ctor", "", "a = 15 b = 44\nKavrel\na = 15 b = 44\nKavrel\n"},
-    {"Lines", "int_vector", "", "25\n" + count_to_24()},
-    {"Lines", "name_vector", "",
-     "6\n" + names + "-------------------\n" + names + "===================\n" + names},
+    {"var_decl", "YBeyond32Bits", "q 1 3000000000 1 2\n",
+     expected::var_decl("q", "1", "2147483647", "0", "0")},
+    {"var_decl", "YBelow32Bits", "q 1 -3000000000 1 2\n",
+     expected::var_decl("q", "1", "-2147483648", "0", "0")},
+    {"var_decl", "YAtLargest32Bits", "q 1 2147483647 1 2\n",
+     expected::var_decl("q", "1", "2147483647", "1", "2")},
 };
+
+// Every console lesson with its usual session (for inherit_virtual only the
+// constructors: the destructors print after the key), and the cases above.
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    for (const std::string& lesson : harness::console_lessons()) {
+        auto session = expected::session(lesson);
+        all.push_back({lesson, "Usual", session.input(), session.output()});
+        all.back().out.resize(all.back().out.size() - session.after_key.size());
+        for (const Case& c : more)
+            if (c.lesson == lesson)
+                all.push_back(c);
+    }
+    return all;
+}
 
 class WineLesson : public Wine, public testing::WithParamInterface<Case> {};
 
@@ -272,24 +243,24 @@ TEST_P(WineLesson, WritesWindowsBytes)
 {
     const Case& c = GetParam();
     auto p = start(c.lesson, windows(c.input));
-    const std::string expected = windows(c.out);
+    const std::string want = windows(c.out);
 
-    if (std::string_view(c.lesson) == "russian_echo") {  // the one lesson without a key wait
+    if (!expected::session(c.lesson).waits) {
         auto e = p->wait_exit(10s);
-        EXPECT_EQ(p->out(), expected);
+        EXPECT_EQ(p->out(), want);
         EXPECT_TRUE(e.exited);
         EXPECT_EQ(e.code, 0);
     } else {
-        EXPECT_TRUE(p->wait_for_out(expected, 10s));
+        EXPECT_TRUE(p->wait_for_out(want, 10s));
         auto e = p->wait_exit(500ms);  // nothing more may come while it waits
-        EXPECT_EQ(p->out(), expected);
+        EXPECT_EQ(p->out(), want);
         EXPECT_FALSE(e.exited) << "it ended instead of waiting for a key";
     }
     EXPECT_EQ(p->err(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, WineLesson, testing::ValuesIn(cases), [](const auto& info) {
-    return std::string(info.param.lesson) + "_" + info.param.name;
+INSTANTIATE_TEST_SUITE_P(Lessons, WineLesson, testing::ValuesIn(cases()), [](const auto& info) {
+    return info.param.lesson + "_" + info.param.name;
 });
 
 // ---- every byte of a typed line --------------------------------------------------
@@ -305,7 +276,7 @@ TEST_F(Wine, EveryByteOfATypedLineComesBack)
             line += static_cast<char>(b);
     auto p = start("russian_echo", line + "\r\n");
     auto e = p->wait_exit(10s);
-    EXPECT_EQ(p->out(), windows("Русский вывод\n") + line + "\r\n");
+    EXPECT_EQ(p->out(), windows(expected::russian_echo("")) + line + "\r\n");
     EXPECT_TRUE(e.exited);
     EXPECT_EQ(e.code, 0);
 }

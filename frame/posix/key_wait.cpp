@@ -1,15 +1,32 @@
 // The key wait on POSIX systems.
 //
-// The course's home console polls its keyboard even when standard input is
-// redirected; the keyboard here is the process's controlling terminal. We
-// switch it to non-canonical mode without echo, so that a single key makes it
-// readable, and sleep in poll() until it is: the reaction stays immediate and
-// no processor is burned. The key is never read, so it stays in the
-// terminal's input after the program ends.
+// The keyboard is the process's controlling terminal, even when standard
+// input is redirected. We switch it to non-canonical mode without echo, so
+// that a single key makes it readable, and sleep in pselect() until it is:
+// the reaction is immediate and no processor is burned. (The select family
+// works on terminals everywhere; macOS's poll() does not.)
 //
-// The terminal's settings come back on every way out: the normal return, and
-// the signals that end or stop a process from the keyboard or from outside.
-// Ctrl-Z hands the shell a sane terminal, and `fg` resumes the wait.
+// The key is then read, with the rest of its key press -- an arrow or a
+// function key is an escape sequence whose bytes may come some milliseconds
+// apart -- and with anything typed ahead of it. On the course's home console
+// the window closes with the program; here the next reader of the terminal is
+// the shell, which would take a Ctrl-D as the end of the session, an Esc as
+// the start of an editing command and a letter as the start of the next
+// command line.
+//
+// The terminal belongs to its foreground process group; the shell takes it
+// back while a job is stopped or runs in the background. So the wait changes
+// the terminal only while the lesson is in the foreground, and a lesson that
+// is not has no keyboard: it returns at once, as with no terminal at all.
+//
+// Signals. Outside pselect() the signals the wait handles are blocked, so a
+// handler never runs between a check and the change it allows. Each signal
+// whose default action ends the process restores the terminal and then ends
+// the process by that same signal, so the parent sees why it ended. Ctrl-Z
+// restores the terminal and stops the process; once it is continued in the
+// foreground the wait mode comes back, and if it is continued in the
+// background the wait ends. A signal ignored when the wait starts stays
+// ignored, and one the program handles itself stays the program's.
 #include "../console.h"
 
 #include <cerrno>
@@ -17,66 +34,238 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
-#include <poll.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
+// How long the terminal must stay quiet after a byte before the key press
+// counts as over: a terminal sends an escape sequence in one write, but a
+// remote link may split it.
+constexpr suseconds_t key_press_grace_us = 40000;
+
+// What the handlers share with the wait; changed only while they are blocked.
 volatile std::sig_atomic_t tty_fd = -1;
-termios saved_mode;  // what the terminal had before the wait
+termios saved_mode;  // the terminal as the wait found it
 termios wait_mode;   // no line editing, no echo
 
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction previous[sizeof ending_signals / sizeof *ending_signals];
-struct sigaction previous_tstp;
+volatile std::sig_atomic_t continued = 0;  // the SIGCONTs so far
+
+sigset_t handled;                 // the signals the wait handles
+struct sigaction previous[NSIG];  // their actions before the wait
+
+// Every signal whose default action ends the process and that a handler can
+// catch. SIGPOLL is SIGIO on Linux; on the BSDs SIGIO is ignored by default
+// and there is no SIGPOLL.
+const int ending_signals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGXFSZ, SIGSYS,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#if defined(__linux__)
+    SIGSTKFLT, SIGPWR,
+#endif
+};
+
+bool in_foreground(int fd)
+{
+    return tcgetpgrp(fd) == getpgrp();
+}
+
+// Changes the terminal only while it is ours. Should the shell take it in
+// between (it does when the job stops), the change stops us with SIGTTOU, as
+// any job that touches the terminal from the background, and is made once
+// `fg` gives it back.
+void set_mode(int fd, const termios& mode)
+{
+    if (in_foreground(fd))
+        tcsetattr(fd, TCSANOW, &mode);
+}
 
 void set_action(int sig, void (*handler)(int))
 {
-    struct sigaction sa {};
+    struct sigaction sa = {};
     sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
+    sa.sa_mask = handled;  // no handler of ours interrupts another
     sigaction(sig, &sa, nullptr);
 }
 
+void unblock(int sig)
+{
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+}
+
+// Dies of the same signal, so the parent sees why the program ended.
 void on_ending_signal(int sig)
 {
-    tcsetattr(tty_fd, TCSANOW, &saved_mode);
-    // Die of the same signal, so the parent sees why the program ended. The
-    // signal is blocked while we are in here and ends us once we return.
+    set_mode(tty_fd, saved_mode);
     set_action(sig, SIG_DFL);
+    unblock(sig);
     raise(sig);
 }
 
+// Counts the continuations, and interrupts the wait, which then looks where
+// it stands.
+void on_continue(int)
+{
+    continued = continued + 1;
+}
+
+// Ctrl-Z: restore the terminal, then stop as the default action would. The
+// shell may have stopped and continued the job before this runs (a parent
+// that knows nothing of job control stops at once, and `fg` follows); a stop
+// made then would never be continued. So the stop is made pending first and
+// let act only if no SIGCONT came since the handler began: one that comes
+// later discards the pending stop, or ends it.
 void on_stop_signal(int)
 {
     int saved_errno = errno;
-    tcsetattr(tty_fd, TCSANOW, &saved_mode);
+    std::sig_atomic_t seen = continued;
+    unblock(SIGCONT);  // counted at once from here on
+    // Should the shell have the terminal by now, this is stopped by SIGTTOU
+    // and goes on once continued: counted too.
+    set_mode(tty_fd, saved_mode);
     set_action(SIGTSTP, SIG_DFL);
-    sigset_t tstp;
-    sigemptyset(&tstp);
-    sigaddset(&tstp, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-    raise(SIGTSTP);  // stops here until the shell continues us
+    raise(SIGTSTP);  // pending, as it is blocked in here
+    if (continued != seen)
+        set_action(SIGTSTP, SIG_IGN);  // discards it
+    else
+        unblock(SIGTSTP);  // stops here until continued
+    // (In an orphaned process group, where no shell is left to continue it,
+    // the system discards the default stop, as it would Ctrl-Z without the
+    // wait: raising SIGSTOP instead would stop the lesson for good.)
     set_action(SIGTSTP, on_stop_signal);
-    tcsetattr(tty_fd, TCSANOW, &wait_mode);
     errno = saved_errno;
 }
 
-// Installs our handler for a signal unless the program was started with the
-// signal ignored (nohup, a background job of a plain shell): then it stays
-// ignored, as it would without the wait.
-void catch_signal(int sig, void (*handler)(int), struct sigaction* old)
+// Adds sig to the handled signals, unless the program ignores it or handles
+// it itself (or it cannot be caught at all). Ignoring SIGCONT does not stop
+// it from continuing the process, so it is taken all the same.
+void take(int sig)
 {
-    sigaction(sig, nullptr, old);
-    if (old->sa_handler != SIG_IGN)
-        set_action(sig, handler);
+    if (sigaction(sig, nullptr, &previous[sig]) != 0)
+        return;
+    auto action = previous[sig].sa_handler;
+    if (action == SIG_DFL || (action == SIG_IGN && sig == SIGCONT))
+        sigaddset(&handled, sig);
 }
 
-void block_until_readable(int fd)
+// Blocks the handled signals and installs their handlers; returns the
+// signal mask the program had.
+sigset_t catch_signals()
 {
-    pollfd p{fd, POLLIN, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) {}
+    sigemptyset(&handled);
+    for (int sig : ending_signals)
+        take(sig);
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)  // real-time signals end it too
+        take(sig);
+#endif
+    take(SIGTSTP);
+    take(SIGCONT);
+
+    sigset_t program_mask;
+    sigprocmask(SIG_BLOCK, &handled, &program_mask);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sigismember(&handled, sig) != 1)
+            continue;
+        if (sig == SIGTSTP)
+            set_action(sig, on_stop_signal);
+        else if (sig == SIGCONT)
+            set_action(sig, on_continue);
+        else
+            set_action(sig, on_ending_signal);
+    }
+    return program_mask;
+}
+
+// Lets the handlers run for the signals that came while they were blocked.
+void take_pending_signals(const sigset_t& program_mask)
+{
+    timespec no_wait = {0, 0};
+    pselect(0, nullptr, nullptr, nullptr, &no_wait, &program_mask);
+}
+
+// Whether a stop or a continuation is on its way: then the terminal's owner
+// is about to change, or has changed for a moment only.
+bool job_control_pending()
+{
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, SIGTSTP) == 1 || sigismember(&pending, SIGCONT) == 1;
+}
+
+// Sleeps until a key is waiting; the handlers run only in here. False when
+// the wait ends without one: the lesson was continued in the background, or
+// the terminal is gone.
+bool wait_for_key(int fd, const sigset_t& program_mask)
+{
+    for (;;) {
+        take_pending_signals(program_mask);
+        if (!in_foreground(fd)) {
+            if (job_control_pending())
+                continue;
+            return false;
+        }
+        // Again after every signal: after a stop, the shell had the terminal.
+        tcsetattr(fd, TCSANOW, &wait_mode);
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        int r = pselect(fd + 1, &readable, nullptr, nullptr, nullptr, &program_mask);
+        // Input that comes while the shell has the terminal is the shell's:
+        // a Ctrl-Z can stop the job before its handler here has run.
+        if (r > 0 && in_foreground(fd))
+            return true;
+        if (r < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+// Reads the key press that ended the wait and whatever was typed ahead of
+// it, until the terminal has been quiet for the grace period.
+void consume_key_press(int fd)
+{
+    char bytes[256];
+    for (;;) {
+        if (!in_foreground(fd))
+            return;
+        ssize_t n = read(fd, bytes, sizeof bytes);
+        if (n > 0 || (n < 0 && errno == EINTR))
+            continue;
+        if (n == 0 || errno != EAGAIN)
+            return;  // hung up
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        timeval grace = {0, key_press_grace_us};
+        int r = select(fd + 1, &readable, nullptr, nullptr, &grace);
+        if (r == 0 || (r < 0 && errno != EINTR))
+            return;
+    }
+}
+
+// Puts everything back in an order no signal can upset: with the handled
+// signals still blocked, first the terminal, then the actions; only then the
+// program's mask, so that a signal which came meanwhile acts on a restored
+// terminal.
+void end_wait(int fd, const sigset_t& program_mask)
+{
+    set_mode(fd, saved_mode);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sigismember(&handled, sig) == 1)
+            sigaction(sig, &previous[sig], nullptr);
+    }
+    tty_fd = -1;
+    sigprocmask(SIG_SETMASK, &program_mask, nullptr);
 }
 
 }  // namespace
@@ -88,10 +277,12 @@ void wait_key()
     std::cout.flush();
     std::fflush(stdout);
 
-    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Our own open file description, so O_NONBLOCK touches no one else's.
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return;  // no controlling terminal: there is no keyboard to wait for
-    if (tcgetattr(fd, &saved_mode) != 0) {
+    // select() cannot watch a descriptor past FD_SETSIZE.
+    if (fd >= FD_SETSIZE || !in_foreground(fd) || tcgetattr(fd, &saved_mode) != 0) {
         close(fd);
         return;
     }
@@ -99,21 +290,11 @@ void wait_key()
     wait_mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     wait_mode.c_cc[VMIN] = 1;
     wait_mode.c_cc[VTIME] = 0;
+
+    sigset_t program_mask = catch_signals();
     tty_fd = fd;
-
-    for (std::size_t i = 0; i < sizeof ending_signals / sizeof *ending_signals; ++i)
-        catch_signal(ending_signals[i], on_ending_signal, &previous[i]);
-    catch_signal(SIGTSTP, on_stop_signal, &previous_tstp);
-
-    // TCSANOW, not TCSAFLUSH: a key typed ahead must survive and end the
-    // wait at once.
-    tcsetattr(fd, TCSANOW, &wait_mode);
-    block_until_readable(fd);
-    tcsetattr(fd, TCSANOW, &saved_mode);
-
-    sigaction(SIGTSTP, &previous_tstp, nullptr);
-    for (std::size_t i = 0; i < sizeof ending_signals / sizeof *ending_signals; ++i)
-        sigaction(ending_signals[i], &previous[i], nullptr);
-    tty_fd = -1;
+    if (wait_for_key(fd, program_mask))
+        consume_key_press(fd);
+    end_wait(fd, program_mask);
     close(fd);
 }

@@ -173,29 +173,37 @@ bool wide_in_buf::decode_locale(int first)
         wchar_t wc = 0;
         std::size_t r = std::mbrtowc(&wc, reinterpret_cast<const char*>(&pending[n - 1]), 1, &st);
         if (r == incomplete && n < MB_LEN_MAX) {
+            // A line end or the end of input ends the sequence, as in UTF-8:
+            // some locales' decoders (GB18030's) take a line end inside a
+            // sequence and only reject it with the byte after it, which
+            // belongs to the next line.
             int b = next_byte();
-            if (b != EOF) {
-                pending[n++] = static_cast<unsigned char>(b);
-                continue;
+            if (b == '\n')
+                std::ungetc(b, in_);
+            if (b == '\n' || b == EOF) {
+                cut_locale_sequence(pending, n);
+                return true;
             }
-            for (std::size_t k = 0; k < n; ++k)  // cut short by the end of input
-                put(escape_byte(pending[k]));
-            state_ = std::mbstate_t{};
-            return true;
+            pending[n++] = static_cast<unsigned char>(b);
+            continue;
         }
         if (r == no_char || r == incomplete) {
-            // Keep the first byte as it was and decode the others again.
-            put(escape_byte(pending[0]));
-            std::memmove(replay_ + (n - 1), replay_, replay_len_);
-            std::memcpy(replay_, pending + 1, n - 1);
-            replay_len_ += n - 1;
-            state_ = std::mbstate_t{};
+            cut_locale_sequence(pending, n);
             return true;
         }
         put(wc);  // r == 0 is a NUL byte, and wc is then 0 too
         state_ = st;
         return true;
     }
+}
+
+void wide_in_buf::cut_locale_sequence(const unsigned char* bytes, std::size_t n)
+{
+    put(escape_byte(bytes[0]));
+    std::memmove(replay_ + (n - 1), replay_, replay_len_);
+    std::memcpy(replay_, bytes + 1, n - 1);
+    replay_len_ += n - 1;
+    state_ = std::mbstate_t{};
 }
 
 bool wide_in_buf::decode_next()
@@ -211,10 +219,9 @@ wide_in_buf::int_type wide_in_buf::underflow()
     if (gptr() < egptr())
         return traits_type::to_int_type(*gptr());
 
-    // Decode up to and including the next line end, never beyond it. The
-    // margin leaves room for the escapes of a cut sequence.
+    // Decode up to and including the next line end, never beyond it.
     len_ = 0;
-    while (len_ + 4 <= capacity && decode_next()) {
+    while (len_ + most_per_decode <= capacity && decode_next()) {
         if (buf_[len_ - 1] == L'\n')
             break;
     }

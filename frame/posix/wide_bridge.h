@@ -21,7 +21,7 @@
 
 namespace frame {
 
-enum class codec {
+enum class codec : unsigned char {
     utf8,    // built-in UTF-8, independent of the C library's tables
     locale,  // mbrtowc/wcrtomb in the current LC_CTYPE
 };
@@ -58,22 +58,32 @@ protected:
     int_type underflow() override;
 
 private:
-    // Appends the next decoded character(s) to buf_; false at end of input.
+    // Appends the next decoded character(s) to buf_, at most most_per_decode
+    // of them; false at end of input.
     bool decode_next();
     bool decode_utf8(int first);
     bool decode_locale(int first);
+    // A multi-byte sequence of the locale cut short: its first byte is kept
+    // as it was and the others are decoded again.
+    void cut_locale_sequence(const unsigned char* bytes, std::size_t n);
     int next_byte();
     void put(wchar_t ch) { buf_[len_++] = ch; }
 
     static constexpr std::size_t capacity = 4096;
+    // A cut UTF-8 sequence gives up to three escapes, the locale decoder one
+    // character; MB_LEN_MAX bounds both on any system.
+    static constexpr std::size_t most_per_decode = MB_LEN_MAX;
+    static_assert(most_per_decode >= 3 && most_per_decode < capacity, "no room for a line");
 
     std::FILE* in_;
     codec codec_;
     std::mbstate_t state_{};
     wchar_t buf_[capacity];
     std::size_t len_ = 0;
-    // Bytes taken from the FILE that still have to be decoded again after an
-    // invalid sequence (multi-byte locales only).
+    // Bytes taken from the FILE that still have to be decoded again after a
+    // cut sequence (multi-byte locales only). A cut gives back fewer bytes
+    // than its sequence took, and those came first from here: MB_LEN_MAX - 1
+    // would do.
     unsigned char replay_[2 * MB_LEN_MAX];
     std::size_t replay_len_ = 0;
 };

@@ -21,6 +21,9 @@
 #ifndef COURSE_BIN_DIR
 #error "COURSE_BIN_DIR must name the directory of the built programs"
 #endif
+#ifndef COURSE_PROGRAMS
+#error "COURSE_PROGRAMS must name the course's list of programs (programs.txt)"
+#endif
 
 namespace harness {
 
@@ -106,7 +109,16 @@ std::vector<std::string> child_env(const Spawn& spawn, const std::string& token)
 {
     if (!spawn.cwd.empty() && chdir(spawn.cwd.c_str()) != 0)
         _exit(126);
-    signal(SIGPIPE, SIG_DFL);  // an ignored signal would survive exec
+    // Every signal as at a shell prompt: an ignored or blocked one survives
+    // exec (we ignore SIGPIPE, and a test started in a script's background
+    // has SIGINT and SIGQUIT ignored).
+    struct sigaction default_action = {};
+    default_action.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+        sigaction(sig, &default_action, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     execve(spawn.path.c_str(), argv.data(), env.data());
     _exit(127);
 }
@@ -177,6 +189,94 @@ Env no_lang_env()
 std::string program(std::string_view name)
 {
     return std::string(COURSE_BIN_DIR) + "/" + std::string(name);
+}
+
+const std::vector<Listed>& listed_programs()
+{
+    static const std::vector<Listed> listed = [] {
+        std::ifstream in(COURSE_PROGRAMS);
+        if (!in)
+            throw std::runtime_error("cannot read " COURSE_PROGRAMS);
+        auto field = [](std::string& line) {
+            auto bar = line.find('|');
+            std::string f = line.substr(0, bar);
+            line.erase(0, bar == std::string::npos ? line.size() : bar + 1);
+            auto first = f.find_first_not_of(' ');
+            auto last = f.find_last_not_of(' ');
+            return first == std::string::npos ? std::string() : f.substr(first, last - first + 1);
+        };
+        std::vector<Listed> v;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            Listed l;
+            l.name = field(line);
+            l.kind = field(line);
+            v.push_back(l);
+        }
+        return v;
+    }();
+    return listed;
+}
+
+std::vector<std::string> console_lessons()
+{
+    std::vector<std::string> names;
+    for (const Listed& l : listed_programs())
+        if (l.kind == "lesson")
+            names.push_back(l.name);
+    return names;
+}
+
+std::string crlf(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string repeat(std::string_view text, int times)
+{
+    std::string out;
+    while (times-- > 0)
+        out += text;
+    return out;
+}
+
+ProcStat proc_stat(pid_t pid)
+{
+    ProcStat st;
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(file, line);
+    // The command's name, in parentheses, may hold anything: the fields
+    // after it are counted from its last ')'.
+    auto close_paren = line.rfind(')');
+    if (close_paren == std::string::npos)
+        return st;
+    std::istringstream fields(line.substr(close_paren + 2));
+    // From the state on: state(3) ... utime(14) stime(15).
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 3)
+            st.state = field[0];
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15)
+            stime = std::stol(field);
+    }
+    st.cpu_seconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return st;
+}
+
+bool key_wait_mode(const termios& t)
+{
+    return (t.c_lflag & (ICANON | ECHO)) == 0;
 }
 
 // ---- Process --------------------------------------------------------------
@@ -372,9 +472,9 @@ Result run_lesson(std::string_view name, std::string_view input, const Env& env)
     return run(Spawn(program(name), {}, env), input);
 }
 
-// ---- Terminal ---------------------------------------------------------------
+// ---- Pty ----------------------------------------------------------------------
 
-Terminal::Terminal(const Spawn& spawn) : token_(new_token())
+Pty::Pty() : token_(new_token())
 {
     (void)subreaper;
     winsize ws{};
@@ -384,6 +484,89 @@ Terminal::Terminal(const Spawn& spawn) : token_(new_token())
         throw std::runtime_error("openpty failed");
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    set_nonblocking(master_);
+}
+
+Pty::~Pty()
+{
+    kill_carriers(token_);
+    for (int fd : {master_, slave_})
+        if (fd >= 0)
+            close(fd);
+}
+
+void Pty::type(std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t w = write(master_, bytes.data() + done, bytes.size() - done);
+        if (w > 0)
+            done += static_cast<std::size_t>(w);
+        else if (errno != EAGAIN && errno != EINTR)
+            throw std::runtime_error("cannot type into the terminal");
+        else
+            pump(clock::now() + 10ms);
+    }
+}
+
+void Pty::pump(clock::time_point until)
+{
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, remaining_ms(until)) > 0)
+        drain(master_, screen_);
+}
+
+bool Pty::wait_for(std::string_view text, ms timeout)
+{
+    auto until = clock::now() + timeout;
+    while (screen_.find(text) == std::string::npos) {
+        if (clock::now() >= until)
+            return false;
+        pump(until);
+    }
+    return true;
+}
+
+void Pty::collect(ms duration)
+{
+    auto until = clock::now() + duration;
+    while (clock::now() < until)
+        pump(until);
+}
+
+termios Pty::settings() const
+{
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+}
+
+std::string Pty::unread_input()
+{
+    termios saved = settings();
+    termios raw = saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(slave_, TCSANOW, &raw);
+    std::string bytes;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(slave_, buf, sizeof buf)) > 0)
+        bytes.append(buf, static_cast<std::size_t>(n));
+    tcsetattr(slave_, TCSANOW, &saved);
+    return bytes;
+}
+
+pid_t Pty::foreground_group() const
+{
+    return tcgetpgrp(master_);  // on Linux the master side answers for the slave
+}
+
+// ---- Terminal -------------------------------------------------------------------
+
+Terminal::Terminal(const Spawn& spawn)
+{
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -433,7 +616,6 @@ Terminal::Terminal(const Spawn& spawn) : token_(new_token())
     pollfd p{report_, POLLIN, 0};
     if (poll(&p, 1, 10000) != 1 || read(report_, &pid_, sizeof pid_) != sizeof pid_)
         throw std::runtime_error("the program did not start");
-    set_nonblocking(master_);
 }
 
 Terminal::~Terminal()
@@ -444,90 +626,30 @@ Terminal::~Terminal()
     }
     kill(shell_, SIGKILL);
     waitpid(shell_, nullptr, 0);
-    kill_carriers(token_);
-    for (int fd : {master_, slave_, report_})
-        if (fd >= 0)
-            close(fd);
+    if (report_ >= 0)
+        close(report_);
 }
 
-void Terminal::type(std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t w = write(master_, bytes.data() + done, bytes.size() - done);
-        if (w > 0)
-            done += static_cast<std::size_t>(w);
-        else if (errno != EAGAIN && errno != EINTR)
-            throw std::runtime_error("cannot type into the terminal");
-        else
-            pump(clock::now() + 10ms);
-    }
-}
-
-bool Terminal::pump(clock::time_point until)
-{
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, remaining_ms(until)) > 0)
-        drain(master_, screen_);
-    return true;
-}
-
-bool Terminal::wait_for(std::string_view text, ms timeout)
+bool Terminal::wait_key_wait(ms timeout)
 {
     auto until = clock::now() + timeout;
-    while (screen_.find(text) == std::string::npos) {
+    while (!key_wait_mode(settings())) {
         if (clock::now() >= until)
             return false;
-        pump(until);
+        pump(clock::now() + 10ms);
     }
     return true;
-}
-
-void Terminal::collect(ms duration)
-{
-    auto until = clock::now() + duration;
-    while (clock::now() < until)
-        pump(until);
-}
-
-termios Terminal::settings() const
-{
-    termios t{};
-    tcgetattr(slave_, &t);
-    return t;
-}
-
-std::string Terminal::unread_input()
-{
-    termios saved = settings();
-    termios raw = saved;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(slave_, TCSANOW, &raw);
-    std::string bytes;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(slave_, buf, sizeof buf)) > 0)
-        bytes.append(buf, static_cast<std::size_t>(n));
-    tcsetattr(slave_, TCSANOW, &saved);
-    return bytes;
 }
 
 bool Terminal::wait_stopped(ms timeout)
 {
     auto until = clock::now() + timeout;
-    while (clock::now() < until) {
-        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        auto close_paren = line.rfind(')');
-        if (close_paren != std::string::npos && close_paren + 2 < line.size() &&
-            line[close_paren + 2] == 'T')
-            return true;
+    while (proc_stat(pid_).state != 'T') {
+        if (clock::now() >= until)
+            return false;
         pump(clock::now() + 10ms);
     }
-    return false;
+    return true;
 }
 
 void Terminal::resume()
@@ -537,31 +659,19 @@ void Terminal::resume()
 
 double Terminal::cpu_seconds() const
 {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    auto close_paren = line.rfind(')');
-    if (close_paren == std::string::npos)
-        return -1;
-    std::istringstream fields(line.substr(close_paren + 2));
-    // Fields from the state on: state(3) ... utime(14) stime(15).
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::stol(field);
-        if (i == 15)
-            stime = std::stol(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return proc_stat(pid_).cpu_seconds;
+}
+
+bool Terminal::running()
+{
+    return !wait_exit(0ms).exited;
 }
 
 Exit Terminal::wait_exit(ms timeout)
 {
-    if (exit_.exited)
-        return exit_;
     auto until = clock::now() + timeout;
-    while (clock::now() < until) {
+    // At least one look, even with no time to wait.
+    while (!exit_.exited) {
         pollfd p[2] = {{report_, POLLIN, 0}, {master_, POLLIN, 0}};
         poll(p, 2, remaining_ms(until));
         if (p[1].revents != 0)
@@ -573,8 +683,90 @@ Exit Terminal::wait_exit(ms timeout)
             drain(master_, screen_);  // the last lines
             break;
         }
+        if (clock::now() >= until)
+            break;
     }
     return exit_;
+}
+
+// ---- Shell ----------------------------------------------------------------------
+
+Shell::Shell(Env env)
+{
+    env.push_back("TERM=dumb");
+    env.push_back("PS1=" + std::string(prompt));
+    env.push_back("HISTFILE=/dev/null");
+    Spawn spawn("/bin/bash", {"--norc", "--noprofile", "-i"}, std::move(env), COURSE_BIN_DIR);
+    auto argv_strings = child_argv(spawn);
+    auto env_strings = child_env(spawn, token_);
+    auto argv = c_strings(argv_strings);
+    auto envp = c_strings(env_strings);
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        // bash is the session leader and takes the terminal as its own.
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        dup2(slave_, 0);
+        dup2(slave_, 1);
+        dup2(slave_, 2);
+        exec_child(spawn, argv, envp);
+    }
+    if (!wait_prompt())
+        throw std::runtime_error("bash did not show its prompt:\n" + screen_);
+}
+
+Shell::~Shell()
+{
+    if (!ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    // The jobs it left are ended by the token they carry (Pty).
+}
+
+bool Shell::run(std::string_view line, std::string* shown, ms timeout)
+{
+    type(std::string(line) + "\n");
+    return wait_prompt(shown, timeout);
+}
+
+bool Shell::wait_prompt(std::string* shown, ms timeout)
+{
+    auto until = clock::now() + timeout;
+    for (;;) {
+        auto at = screen_.find(prompt, after_prompt_);
+        if (at != std::string::npos) {
+            if (shown)
+                *shown = screen_.substr(after_prompt_, at - after_prompt_);
+            after_prompt_ = at + prompt.size();
+            return true;
+        }
+        if (clock::now() >= until || !running())
+            return false;
+        pump(until);
+    }
+}
+
+bool Shell::wait_key_wait(ms timeout)
+{
+    auto until = clock::now() + timeout;
+    for (;;) {
+        pid_t fg = foreground_group();
+        if (fg > 0 && fg != pid_ && key_wait_mode(settings()))
+            return true;
+        if (clock::now() >= until)
+            return false;
+        pump(clock::now() + 10ms);
+    }
+}
+
+bool Shell::running()
+{
+    if (!ended_ && waitpid(pid_, nullptr, WNOHANG) == pid_)
+        ended_ = true;
+    return !ended_;
 }
 
 }  // namespace harness

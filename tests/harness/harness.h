@@ -7,6 +7,9 @@
 //     what only a terminal shows (echo, the key wait, terminal settings). The
 //     program runs as the foreground job of a tiny shell, so Ctrl-Z and `fg`
 //     behave as they do at a real prompt.
+//   - Shell: an interactive bash on a pseudo-terminal, with job control and
+//     line editing, for what happens around a program at a real prompt: what
+//     reaches the shell after it, `fg`, `kill %1`.
 //
 // Every child starts in a session of its own, so it has a terminal only when
 // the test gives it one. Every wait has a time-out. Every process a test
@@ -37,6 +40,30 @@ Env no_lang_env();  // no LANG and no LC_*: the "C" locale of CI and cron
 
 // Full path of a program built by this project (its bin/ directory).
 std::string program(std::string_view name);
+
+// The course's programs as programs.txt lists them, in the order of the
+// course.
+struct Listed {
+    std::string name;
+    std::string kind;  // "lesson" (a console lesson) or "qt"
+};
+const std::vector<Listed>& listed_programs();
+std::vector<std::string> console_lessons();  // the names of kind "lesson"
+
+// Text as a terminal shows it: every "\n" as CR LF.
+std::string crlf(std::string_view text);
+std::string repeat(std::string_view text, int times);
+
+// A process's state letter ('S' sleeping, 'T' stopped, ..., 0 when it is
+// gone) and the processor time it has used, from /proc/PID/stat.
+struct ProcStat {
+    char state = 0;
+    double cpu_seconds = 0;  // user + system
+};
+ProcStat proc_stat(pid_t pid);
+
+// The key wait's terminal mode: no line editing, no echo.
+bool key_wait_mode(const termios& t);
 
 struct Spawn {
     Spawn(std::string path_, std::vector<std::string> args_ = {}, Env env_ = utf8_env(),
@@ -110,14 +137,13 @@ Result run(const Spawn& spawn, std::string_view input, ms timeout = 20s);
 // The same for a lesson of the course by its name.
 Result run_lesson(std::string_view name, std::string_view input, const Env& env = utf8_env());
 
-class Terminal {
+// A pseudo-terminal as a test sees it from the keyboard's side.
+class Pty {
 public:
-    explicit Terminal(const Spawn& spawn);
-    ~Terminal();
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-
-    pid_t pid() const { return pid_; }  // the program's own process
+    Pty();
+    ~Pty();
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
 
     void type(std::string_view bytes);  // as if typed on the keyboard
     // Waits until the screen (everything the terminal shows, with its CR LF
@@ -130,20 +156,67 @@ public:
     // Bytes still waiting in the terminal's input, unread by anyone. Only
     // meaningful once the program has ended.
     std::string unread_input();
+    pid_t foreground_group() const;  // the terminal's foreground process group
 
+protected:
+    // Reads what the terminal shows until `until`, or less when there is none.
+    void pump(std::chrono::steady_clock::time_point until);
+
+    int master_ = -1, slave_ = -1;
+    std::string screen_;
+    std::string token_;
+};
+
+// A program on a pseudo-terminal, as the foreground job of a tiny shell.
+class Terminal : public Pty {
+public:
+    explicit Terminal(const Spawn& spawn);
+    ~Terminal();
+
+    pid_t pid() const { return pid_; }  // the program's own process
+
+    // Waits until the program waits for a key (the terminal is in the key
+    // wait's mode).
+    bool wait_key_wait(ms timeout = 10s);
     bool wait_stopped(ms timeout = 10s);  // stopped by Ctrl-Z
     void resume();                        // what `fg` sends
     double cpu_seconds() const;           // user + system time so far
+    // Whether the program still runs: a look that does not wait.
+    bool running();
     Exit wait_exit(ms timeout = 10s);
 
 private:
-    bool pump(std::chrono::steady_clock::time_point until);
-
     pid_t shell_ = -1, pid_ = -1;
-    int master_ = -1, slave_ = -1, report_ = -1;
-    std::string screen_;
+    int report_ = -1;
     Exit exit_;
-    std::string token_;
+};
+
+// bash -i with no start-up files, in the programs' directory (`./logic_ops`
+// runs a lesson). Its prompt is a fixed text, so the test knows when a
+// command line has been taken and the next one is asked for; TERM=dumb keeps
+// the screen free of line-editing control sequences.
+class Shell : public Pty {
+public:
+    explicit Shell(Env env = utf8_env());
+    ~Shell();
+
+    static constexpr std::string_view prompt = "[course-shell]$ ";
+
+    // Types a command line (without its line end) and waits for the next
+    // prompt; false when none came in time. `shown` gets what the screen
+    // showed in between: the echoed line and the command's output.
+    bool run(std::string_view line, std::string* shown = nullptr, ms timeout = 10s);
+    // Waits for a prompt after the last one seen; `shown` as for run().
+    bool wait_prompt(std::string* shown = nullptr, ms timeout = 10s);
+    // Waits until a job in the foreground waits for a key.
+    bool wait_key_wait(ms timeout = 10s);
+    // Whether bash itself still runs.
+    bool running();
+
+private:
+    pid_t pid_ = -1;
+    std::size_t after_prompt_ = 0;  // where the screen goes on after the last prompt seen
+    bool ended_ = false;
 };
 
 }  // namespace harness
