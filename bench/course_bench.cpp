@@ -108,7 +108,10 @@ int main()
     }
     row("key wait: processor time over a 2 s wait", median(share), median(busy_share), "%",
         "under 1 %");
-    row("key wait: key press to exit", median(reaction), median(busy_reaction), "ms", "immediate");
+    // The lesson reads the rest of the key press until the terminal has been
+    // quiet for 40 ms; the yardstick leaves the key where it is.
+    row("key wait: key press to exit", median(reaction), median(busy_reaction), "ms",
+        "under 100 ms");
 
     // Echo of a 20 MB line.
     std::string line;
