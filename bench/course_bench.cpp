@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -34,11 +33,6 @@ double seconds_since(clock_type::time_point start)
     return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
-bool waiting_mode(const termios& t)
-{
-    return (t.c_lflag & (ICANON | ECHO)) == 0;
-}
-
 struct WaitFigures {
     double cpu_share = 0;  // processor time / wall time over the wait
     double reaction_ms = 0;
@@ -51,8 +45,7 @@ WaitFigures measure_wait(const std::string& program, const std::string& last_out
     harness::Terminal t(program);
     if (!last_output.empty())
         t.wait_for(last_output);
-    for (int i = 0; i < 500 && !waiting_mode(t.settings()); ++i)
-        std::this_thread::sleep_for(10ms);
+    t.wait_key_wait(5s);
     double cpu_before = t.cpu_seconds();
     auto start = clock_type::now();
     t.collect(2s);

@@ -40,12 +40,8 @@ fs::path proc_link(pid_t pid, const char* name)
 // Running or sleeping, and not a zombie waiting to be reaped.
 bool alive(pid_t pid)
 {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(f, line);
-    auto close_paren = line.rfind(')');
-    return close_paren != std::string::npos && close_paren + 2 < line.size() &&
-           line[close_paren + 2] != 'Z';
+    char state = harness::proc_stat(pid).state;
+    return state != 0 && state != 'Z';
 }
 
 // Ended and reaped: no trace of it is left.
