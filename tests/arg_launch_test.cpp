@@ -91,8 +91,11 @@ protected:
         seen.push_back(p.pid());
         while (std::chrono::steady_clock::now() < until) {
             std::vector<pid_t> found = receivers(p);
-            // Until it has been executed, the receiver is a copy of the launcher.
-            if (found.size() == 1 && proc_link(found[0], "exe").filename() == "arg_recv.bin") {
+            // Until it has been executed, the receiver is a copy of the launcher;
+            // and while the kernel executes it, its program file changes a moment
+            // before its new arguments are laid out (its cmdline reads empty).
+            if (found.size() == 1 && proc_link(found[0], "exe").filename() == "arg_recv.bin" &&
+                !cmdline(found[0]).empty()) {
                 seen.push_back(found[0]);
                 return found[0];
             }
