@@ -31,14 +31,21 @@ namespace {
 
 using clock = std::chrono::steady_clock;
 
-// Detached grandchildren (the Qt receiver) are re-parented to us instead of
-// to init, so that we can reap them and leave no zombie behind.
-const bool subreaper = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
-
-// A program may end without reading all the input a test queued for it: the
-// write to its closed pipe must fail with EPIPE (pump() handles that) rather
-// than kill the test. Children get the default back before exec.
-[[maybe_unused]] const bool sigpipe_ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+// Once in a test process, before its first child:
+// - detached grandchildren (the Qt receiver) are re-parented to us instead of
+//   to init, so that we can reap them and leave no zombie behind;
+// - a program may end without reading all the input a test queued for it:
+//   the write to its closed pipe must fail with EPIPE (pump() handles that)
+//   rather than kill the test. Children get the default back before exec.
+void prepare_parent()
+{
+    static const bool done = [] {
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        std::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    (void)done;
+}
 
 // Each child carries a token of its own in its environment, inherited by all
 // it starts; at the end we end every process that still carries it.
@@ -91,23 +98,46 @@ std::vector<char*> c_strings(std::vector<std::string>& v)
     return out;
 }
 
-std::vector<std::string> child_env(const Spawn& spawn, const std::string& token)
-{
-    std::vector<std::string> env = spawn.env;
-    env.push_back("PATH=/usr/local/bin:/usr/bin:/bin");
-    env.push_back(token);
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-        if (const char* v = std::getenv(name))
-            env.push_back(std::string(name) + "=" + v);
+// How a child becomes the program: the argument and environment arrays are
+// made before the fork, since after it the child makes only async-signal-safe
+// calls until exec.
+class Exec {
+public:
+    Exec(const Spawn& spawn, const std::string& token, const char* extra_env = nullptr)
+        : spawn_(spawn), argv_strings_{spawn.path}, env_strings_(spawn.env)
+    {
+        argv_strings_.insert(argv_strings_.end(), spawn.args.begin(), spawn.args.end());
+        env_strings_.push_back("PATH=/usr/local/bin:/usr/bin:/bin");
+        env_strings_.push_back(token);
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (const char* v = std::getenv(name))
+                env_strings_.push_back(std::string(name) + "=" + v);
+        }
+        if (extra_env != nullptr)
+            env_strings_.push_back(extra_env);
+        argv_ = c_strings(argv_strings_);
+        env_ = c_strings(env_strings_);
     }
-    return env;
-}
+    // The arrays point into the strings.
+    Exec(const Exec&) = delete;
+    Exec& operator=(const Exec&) = delete;
 
-// In the child after fork: only async-signal-safe calls until exec, so the
-// argument and environment arrays are made before the fork.
-[[noreturn]] void exec_child(const Spawn& spawn, std::vector<char*>& argv, std::vector<char*>& env)
+    // In the child: standard input, output and error onto the given
+    // descriptors, then the program.
+    [[noreturn]] void run(int in, int out, int err);
+
+private:
+    const Spawn& spawn_;
+    std::vector<std::string> argv_strings_, env_strings_;
+    std::vector<char*> argv_, env_;
+};
+
+void Exec::run(int in, int out, int err)
 {
-    if (!spawn.cwd.empty() && chdir(spawn.cwd.c_str()) != 0)
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (!spawn_.cwd.empty() && chdir(spawn_.cwd.c_str()) != 0)
         _exit(126);
     // Every signal as at a shell prompt: an ignored or blocked one survives
     // exec (we ignore SIGPIPE, and a test started in a script's background
@@ -119,15 +149,8 @@ std::vector<std::string> child_env(const Spawn& spawn, const std::string& token)
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    execve(spawn.path.c_str(), argv.data(), env.data());
+    execve(spawn_.path.c_str(), argv_.data(), env_.data());
     _exit(127);
-}
-
-std::vector<std::string> child_argv(const Spawn& spawn)
-{
-    std::vector<std::string> argv{spawn.path};
-    argv.insert(argv.end(), spawn.args.begin(), spawn.args.end());
-    return argv;
 }
 
 Exit decode(int status, const rusage* usage = nullptr)
@@ -283,23 +306,17 @@ bool key_wait_mode(const termios& t)
 
 Process::Process(const Spawn& spawn) : token_(new_token())
 {
-    (void)subreaper;
+    prepare_parent();
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    auto argv_strings = child_argv(spawn);
-    auto env_strings = child_env(spawn, token_);
-    auto argv = c_strings(argv_strings);
-    auto env = c_strings(env_strings);
+    Exec exec(spawn, token_);
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
     if (pid_ == 0) {
         setsid();
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        exec_child(spawn, argv, env);
+        exec.run(in[0], out[1], err[1]);
     }
     close(in[0]);
     close(out[1]);
@@ -476,7 +493,7 @@ Result run_lesson(std::string_view name, std::string_view input, const Env& env)
 
 Pty::Pty() : token_(new_token())
 {
-    (void)subreaper;
+    prepare_parent();
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -570,11 +587,7 @@ Terminal::Terminal(const Spawn& spawn)
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    auto argv_strings = child_argv(spawn);
-    auto env_strings = child_env(spawn, token_);
-    env_strings.push_back("TERM=xterm");
-    auto argv = c_strings(argv_strings);
-    auto env = c_strings(env_strings);
+    Exec exec(spawn, token_, "TERM=xterm");
 
     shell_ = fork();
     if (shell_ < 0)
@@ -590,10 +603,7 @@ Terminal::Terminal(const Spawn& spawn)
             signal(SIGTTOU, SIG_IGN);  // a job takes the terminal as a shell's child does
             tcsetpgrp(slave_, getpid());
             signal(SIGTTOU, SIG_DFL);
-            dup2(slave_, 0);
-            dup2(slave_, 1);
-            dup2(slave_, 2);
-            exec_child(spawn, argv, env);
+            exec.run(slave_, slave_, slave_);
         }
         setpgid(job, job);
         if (write(report[1], &job, sizeof job) != sizeof job)
@@ -697,10 +707,7 @@ Shell::Shell(Env env)
     env.push_back("PS1=" + std::string(prompt));
     env.push_back("HISTFILE=/dev/null");
     Spawn spawn("/bin/bash", {"--norc", "--noprofile", "-i"}, std::move(env), COURSE_BIN_DIR);
-    auto argv_strings = child_argv(spawn);
-    auto env_strings = child_env(spawn, token_);
-    auto argv = c_strings(argv_strings);
-    auto envp = c_strings(env_strings);
+    Exec exec(spawn, token_);
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
@@ -708,10 +715,7 @@ Shell::Shell(Env env)
         // bash is the session leader and takes the terminal as its own.
         setsid();
         ioctl(slave_, TIOCSCTTY, 0);
-        dup2(slave_, 0);
-        dup2(slave_, 1);
-        dup2(slave_, 2);
-        exec_child(spawn, argv, envp);
+        exec.run(slave_, slave_, slave_);
     }
     if (!wait_prompt())
         throw std::runtime_error("bash did not show its prompt:\n" + screen_);
