@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 using clock_type = std::chrono::steady_clock;

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace std::chrono_literals;
+
 namespace fs = std::filesystem;
 
 namespace {

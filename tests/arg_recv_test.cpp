@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // Whether the process sleeps in read() on its standard input: the system

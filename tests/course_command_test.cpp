@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace std::chrono_literals;
+
 #ifndef COURSE_SOURCE_DIR
 #error "COURSE_SOURCE_DIR must name the repository's directory"
 #endif

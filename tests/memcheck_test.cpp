@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace std::chrono_literals;
+
 #ifndef VALGRIND
 #error "VALGRIND must name the valgrind program"
 #endif

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // A fixed seed: a failure can be run again, and the case number says which.

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // UTF-8 text in another character set, by the C library's converters.

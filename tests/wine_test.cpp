@@ -27,6 +27,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace std::chrono_literals;
+
 #ifndef COURSE_WINDOWS_BIN
 #error "COURSE_WINDOWS_BIN must name the directory of the Windows .exe files"
 #endif

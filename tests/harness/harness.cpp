@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace std::chrono_literals;
+
 #ifndef COURSE_BIN_DIR
 #error "COURSE_BIN_DIR must name the directory of the built programs"
 #endif

@@ -25,11 +25,12 @@
 #include <utility>
 #include <vector>
 
-using namespace std::chrono_literals;
-
 namespace harness {
 
 using ms = std::chrono::milliseconds;
+
+// How long a wait lasts unless the test says otherwise.
+inline constexpr ms wait_limit = std::chrono::seconds(10);
 
 // "NAME=value" entries; the child gets these and nothing else of ours,
 // besides PATH and the sanitizers' options.
@@ -99,15 +100,15 @@ public:
     void send(std::string_view bytes);
     void close_stdin();  // once everything queued is written
 
-    bool wait_for_out(std::string_view text, ms timeout = 10s);
-    bool wait_for_err(std::string_view text, ms timeout = 10s);
+    bool wait_for_out(std::string_view text, ms timeout = wait_limit);
+    bool wait_for_err(std::string_view text, ms timeout = wait_limit);
     // The processes that carry this one's token: the program itself and all
     // it has started and that still run, detached ones included.
     std::vector<pid_t> carriers() const;
     // Collects output for a while; for checking that nothing more comes.
     void collect(ms duration);
     // Waits for the process to end and its output to be complete.
-    Exit wait_exit(ms timeout = 10s);
+    Exit wait_exit(ms timeout = wait_limit);
     bool running();
 
     const std::string& out() const { return out_; }
@@ -133,7 +134,7 @@ struct Result {
 };
 
 // Runs a program to its end with the given standard input.
-Result run(const Spawn& spawn, std::string_view input, ms timeout = 20s);
+Result run(const Spawn& spawn, std::string_view input, ms timeout = std::chrono::seconds(20));
 // The same for a lesson of the course by its name.
 Result run_lesson(std::string_view name, std::string_view input, const Env& env = utf8_env());
 
@@ -148,7 +149,7 @@ public:
     void type(std::string_view bytes);  // as if typed on the keyboard
     // Waits until the screen (everything the terminal shows, with its CR LF
     // line ends) holds the text.
-    bool wait_for(std::string_view text, ms timeout = 10s);
+    bool wait_for(std::string_view text, ms timeout = wait_limit);
     void collect(ms duration);
     const std::string& screen() const { return screen_; }
 
@@ -177,13 +178,13 @@ public:
 
     // Waits until the program waits for a key (the terminal is in the key
     // wait's mode).
-    bool wait_key_wait(ms timeout = 10s);
-    bool wait_stopped(ms timeout = 10s);  // stopped by Ctrl-Z
-    void resume();                        // what `fg` sends
-    double cpu_seconds() const;           // user + system time so far
+    bool wait_key_wait(ms timeout = wait_limit);
+    bool wait_stopped(ms timeout = wait_limit);  // stopped by Ctrl-Z
+    void resume();                               // what `fg` sends
+    double cpu_seconds() const;                  // user + system time so far
     // Whether the program still runs: a look that does not wait.
     bool running();
-    Exit wait_exit(ms timeout = 10s);
+    Exit wait_exit(ms timeout = wait_limit);
 
 private:
     pid_t shell_ = -1, pid_ = -1;
@@ -205,11 +206,11 @@ public:
     // Types a command line (without its line end) and waits for the next
     // prompt; false when none came in time. `shown` gets what the screen
     // showed in between: the echoed line and the command's output.
-    bool run(std::string_view line, std::string* shown = nullptr, ms timeout = 10s);
+    bool run(std::string_view line, std::string* shown = nullptr, ms timeout = wait_limit);
     // Waits for a prompt after the last one seen; `shown` as for run().
-    bool wait_prompt(std::string* shown = nullptr, ms timeout = 10s);
+    bool wait_prompt(std::string* shown = nullptr, ms timeout = wait_limit);
     // Waits until a job in the foreground waits for a key.
-    bool wait_key_wait(ms timeout = 10s);
+    bool wait_key_wait(ms timeout = wait_limit);
     // Whether bash itself still runs.
     bool running();
 
