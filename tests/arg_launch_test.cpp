@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -157,6 +158,39 @@ TEST_F(ArgLaunch, WithoutLocaleQtsNotesComeFirst)
     p.collect(300ms);
     EXPECT_EQ(p.err(), qt_pair::note_without_locale() + qt_pair::note_without_locale() + message);
     EXPECT_EQ(p.out(), "");
+}
+
+// The receiver runs until it is ended from outside, so a test program that
+// is cut short (a time-out, Ctrl-C) must still end the pair it started.
+TEST_F(ArgLaunch, ATestProgramKilledMidwayLeavesNeitherProgramBehind)
+{
+    harness::Process test(harness::Spawn(KILLED_TEST, {harness::program("arg_launch")},
+                                         harness::utf8_env(), dir.string()));
+    auto until = std::chrono::steady_clock::now() + 10s;
+    auto receiver_runs = [&] {
+        for (pid_t pid : harness::started_by(test.pid()))
+            if (proc_link(pid, "exe").filename() == "arg_recv.bin")
+                return true;
+        return false;
+    };
+    while (!receiver_runs() && std::chrono::steady_clock::now() < until)
+        test.collect(10ms);
+    std::vector<pid_t> pair = harness::started_by(test.pid());
+    ASSERT_TRUE(receiver_runs()) << test.err();
+
+    kill(test.pid(), SIGKILL);
+    EXPECT_EQ(test.wait_exit().signal, SIGKILL);
+    until = std::chrono::steady_clock::now() + 5s;
+    while (!harness::started_by(test.pid()).empty() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(10ms);
+    std::vector<pid_t> left = harness::started_by(test.pid());
+    EXPECT_EQ(left, std::vector<pid_t>{});
+
+    // Whatever is left ends here; all of it was handed to us, to be reaped.
+    for (pid_t pid : left)
+        kill(pid, SIGKILL);
+    harness::reap_orphans(5s);
+    seen.insert(seen.end(), pair.begin(), pair.end());
 }
 
 TEST_F(ArgLaunch, EndingTheLauncherLeavesTheReceiverRunning)

@@ -24,7 +24,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -134,11 +133,8 @@ public:
         }
         boot_.reset();  // ends whatever Wine started and -k missed
         server_.reset();
-        // Wine's own processes were handed to us (the harness is their
-        // subreaper) and have ended by now: reap them.
-        auto until = std::chrono::steady_clock::now() + 2s;
-        while (waitpid(-1, nullptr, WNOHANG) >= 0 && std::chrono::steady_clock::now() < until)
-            usleep(10000);
+        // Wine's own processes were handed to us and have ended by now.
+        harness::reap_orphans(2s);
         if (!prefix_.empty()) {
             std::error_code ignored;
             fs::remove_all(prefix_, ignored);  // symbolic links (dosdevices) are not followed

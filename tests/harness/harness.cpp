@@ -33,31 +33,23 @@ namespace {
 
 using clock = std::chrono::steady_clock;
 
-// Once in a test process, before its first child:
-// - detached grandchildren (the Qt receiver) are re-parented to us instead of
-//   to init, so that we can reap them and leave no zombie behind;
-// - a program may end without reading all the input a test queued for it:
-//   the write to its closed pipe must fail with EPIPE (pump() handles that)
-//   rather than kill the test. Children get the default back before exec.
-void prepare_parent()
+// Each child carries a token of its own in its environment, inherited by all
+// it starts; at the end we end every process that still carries it. All the
+// tokens of one test process begin alike.
+std::string token_prefix(pid_t test)
 {
-    static const bool done = [] {
-        prctl(PR_SET_CHILD_SUBREAPER, 1);
-        std::signal(SIGPIPE, SIG_IGN);
-        return true;
-    }();
-    (void)done;
+    return "COURSE_TEST_TOKEN=" + std::to_string(test) + "-";
 }
 
-// Each child carries a token of its own in its environment, inherited by all
-// it starts; at the end we end every process that still carries it.
 std::string new_token()
 {
     static std::atomic<int> counter{0};
-    return "COURSE_TEST_TOKEN=" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    return token_prefix(getpid()) + std::to_string(++counter);
 }
 
-std::vector<pid_t> find_carriers(const std::string& token)
+// The processes, other than this one, that carry the token or (`any_of`)
+// any token that begins so.
+std::vector<pid_t> find_carriers(const std::string& token, bool any_of = false)
 {
     std::vector<pid_t> found;
     DIR* proc = opendir("/proc");
@@ -71,7 +63,7 @@ std::vector<pid_t> find_carriers(const std::string& token)
         std::ifstream env(std::string("/proc/") + e->d_name + "/environ", std::ios::binary);
         std::string entry;
         while (std::getline(env, entry, '\0')) {
-            if (entry == token) {
+            if (any_of ? entry.rfind(token, 0) == 0 : entry == token) {
                 found.push_back(static_cast<pid_t>(pid));
                 break;
             }
@@ -88,6 +80,80 @@ void kill_carriers(const std::string& token)
         kill(p, SIGKILL);
     for (pid_t p : found)
         waitpid(p, nullptr, 0);  // ours through the subreaper; ECHILD otherwise
+}
+
+// A test process that is cut short (a time-out, Ctrl-C, a crash) has no
+// chance to end what it started, and the Qt receiver runs until it is ended
+// from outside. The watchman ends it then: it waits on a pipe whose only
+// writer is this process, and when the pipe closes (this process has ended,
+// whatever way) it ends every process that carries one of our tokens. It is
+// started through a parent that exits at once, before we become a subreaper,
+// so it is no child of ours; in a session of its own, Ctrl-C does not reach it.
+void start_watchman()
+{
+    // Both ends above standard input, output and error, which may be closed.
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    const int watching = fcntl(ends[0], F_DUPFD_CLOEXEC, 3);
+    const int writing = fcntl(ends[1], F_DUPFD_CLOEXEC, 3);
+    close(ends[0]);
+    close(ends[1]);
+    if (watching < 0 || writing < 0)
+        throw std::runtime_error("fcntl failed");
+    const std::string ours = token_prefix(getpid());
+    pid_t middle = fork();
+    if (middle < 0)
+        throw std::runtime_error("fork failed");
+    if (middle == 0) {
+        setsid();
+        if (fork() != 0)
+            _exit(0);
+        // Only the watching end stays open: a test's output pipes held here
+        // would keep whoever reads them waiting for the watchman.
+        close(writing);
+        int null = open("/dev/null", O_RDWR);
+        for (int fd : {0, 1, 2})
+            dup2(null, fd);
+        dup2(watching, 3);
+        close_range(4, ~0U, 0);
+        char byte;
+        while (read(3, &byte, 1) < 0) {
+            if (errno != EINTR)
+                break;
+        }
+        // What we started may start more while it is being ended.
+        for (int round = 0; round < 50; ++round) {
+            std::vector<pid_t> left = find_carriers(ours, true);
+            if (left.empty())
+                break;
+            for (pid_t pid : left)
+                kill(pid, SIGKILL);
+            usleep(10000);
+        }
+        _exit(0);
+    }
+    close(watching);
+    waitpid(middle, nullptr, 0);
+    // The writing end stays open, unseen by our children, for as long as we live.
+}
+
+// Once in a test process, before its first child:
+// - the watchman starts;
+// - detached grandchildren (the Qt receiver) are re-parented to us instead of
+//   to init, so that we can reap them and leave no zombie behind;
+// - a program may end without reading all the input a test queued for it:
+//   the write to its closed pipe must fail with EPIPE (pump() handles that)
+//   rather than kill the test. Children get the default back before exec.
+void prepare_parent()
+{
+    static const bool done = [] {
+        start_watchman();
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        std::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    (void)done;
 }
 
 std::vector<char*> c_strings(std::vector<std::string>& v)
@@ -297,6 +363,18 @@ ProcStat proc_stat(pid_t pid)
     }
     st.cpu_seconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
     return st;
+}
+
+std::vector<pid_t> started_by(pid_t test_program)
+{
+    return find_carriers(token_prefix(test_program), true);
+}
+
+void reap_orphans(ms timeout)
+{
+    auto until = clock::now() + timeout;
+    while (waitpid(-1, nullptr, WNOHANG) >= 0 && clock::now() < until)
+        usleep(10000);
 }
 
 bool key_wait_mode(const termios& t)

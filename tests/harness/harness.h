@@ -14,7 +14,8 @@
 // Every child starts in a session of its own, so it has a terminal only when
 // the test gives it one. Every wait has a time-out. Every process a test
 // starts, and everything those start (even detached), is ended and reaped
-// when its Process or Terminal goes out of scope.
+// when its Process or Terminal goes out of scope, and ended all the same when
+// the test program is cut short (a time-out, Ctrl-C, a crash).
 #pragma once
 
 #include <chrono>
@@ -62,6 +63,15 @@ struct ProcStat {
     double cpu_seconds = 0;  // user + system
 };
 ProcStat proc_stat(pid_t pid);
+
+// The processes that a test program (by its process id) started through the
+// harness, and everything those started, that still run.
+std::vector<pid_t> started_by(pid_t test_program);
+
+// Reaps what was handed to this test process: the orphans of what it started
+// (this process is their subreaper). Waits until it has no child left, at
+// most `timeout`.
+void reap_orphans(ms timeout);
 
 // The key wait's terminal mode: no line editing, no echo.
 bool key_wait_mode(const termios& t);
