@@ -91,16 +91,11 @@ void kill_carriers(const std::string& token)
 // so it is no child of ours; in a session of its own, Ctrl-C does not reach it.
 void start_watchman()
 {
-    // Both ends above standard input, output and error, which may be closed.
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    const int watching = fcntl(ends[0], F_DUPFD_CLOEXEC, 3);
-    const int writing = fcntl(ends[1], F_DUPFD_CLOEXEC, 3);
-    close(ends[0]);
-    close(ends[1]);
-    if (watching < 0 || writing < 0)
-        throw std::runtime_error("fcntl failed");
+    const int watching = ends[0];
+    const int writing = ends[1];
     const std::string ours = token_prefix(getpid());
     pid_t middle = fork();
     if (middle < 0)
@@ -139,6 +134,9 @@ void start_watchman()
 }
 
 // Once in a test process, before its first child:
+// - standard input, output and error are open (on /dev/null where they were
+//   closed), so that no pipe or terminal of a child's lands on them: the
+//   child's dup2 onto 0, 1 and 2 would mix them up;
 // - the watchman starts;
 // - detached grandchildren (the Qt receiver) are re-parented to us instead of
 //   to init, so that we can reap them and leave no zombie behind;
@@ -148,6 +146,10 @@ void start_watchman()
 void prepare_parent()
 {
     static const bool done = [] {
+        for (int fd : {0, 1, 2}) {
+            if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd)
+                throw std::runtime_error("cannot open /dev/null");
+        }
         start_watchman();
         prctl(PR_SET_CHILD_SUBREAPER, 1);
         std::signal(SIGPIPE, SIG_IGN);
