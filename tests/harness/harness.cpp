@@ -657,6 +657,18 @@ std::string Pty::unread_input()
     return bytes;
 }
 
+pid_t Pty::fork_session_leader()
+{
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+    }
+    return pid;
+}
+
 pid_t Pty::foreground_group() const
 {
     return tcgetpgrp(master_);  // on Linux the master side answers for the slave
@@ -671,14 +683,10 @@ Terminal::Terminal(const Spawn& spawn)
         throw std::runtime_error("pipe failed");
     Exec exec(spawn, token_, "TERM=xterm");
 
-    shell_ = fork();
-    if (shell_ < 0)
-        throw std::runtime_error("fork failed");
+    shell_ = fork_session_leader();
     if (shell_ == 0) {
-        // The tiny shell: a session leader that owns the terminal and runs
-        // the program as its foreground job, in a process group of its own.
-        setsid();
-        ioctl(slave_, TIOCSCTTY, 0);
+        // The tiny shell: it owns the terminal and runs the program as its
+        // foreground job, in a process group of its own.
         pid_t job = fork();
         if (job == 0) {
             setpgid(0, 0);
@@ -790,15 +798,9 @@ Shell::Shell(Env env)
     env.push_back("HISTFILE=/dev/null");
     Spawn spawn("/bin/bash", {"--norc", "--noprofile", "-i"}, std::move(env), COURSE_BIN_DIR);
     Exec exec(spawn, token_);
-    pid_ = fork();
-    if (pid_ < 0)
-        throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-        // bash is the session leader and takes the terminal as its own.
-        setsid();
-        ioctl(slave_, TIOCSCTTY, 0);
+    pid_ = fork_session_leader();
+    if (pid_ == 0)  // bash owns the terminal
         exec.run(slave_, slave_, slave_);
-    }
     if (!wait_prompt())
         throw std::runtime_error("bash did not show its prompt:\n" + screen_);
 }

@@ -172,6 +172,9 @@ public:
 protected:
     // Reads what the terminal shows until `until`, or less when there is none.
     void pump(std::chrono::steady_clock::time_point until);
+    // fork(), and in the child (where it returns 0) a session of its own
+    // whose controlling terminal is this one.
+    pid_t fork_session_leader();
 
     int master_ = -1, slave_ = -1;
     std::string screen_;
