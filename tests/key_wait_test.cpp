@@ -8,8 +8,7 @@
 // The subject on the tiny shell of the harness is builtin_types, a lesson that
 // reads a line and two numbers from the terminal and then waits; at bash it
 // is logic_ops, which only writes and waits.
-#include "expected.h"
-#include "harness.h"
+#include "lessons.h"
 
 #include <csignal>
 #include <cstring>
@@ -30,17 +29,19 @@ bool same_settings(const termios& a, const termios& b)
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-const harness::expected::Session lesson = harness::expected::session("builtin_types");
+const std::string subject = "builtin_types";
+const harness::Case& lesson = harness::usual(subject);
 
 // Starts the lesson, types its input and returns once it waits for a key.
 void start_waiting(Terminal& t)
 {
     std::string shown;
-    for (std::size_t i = 0; i < lesson.typed.size(); ++i) {
-        shown += lesson.written[i];
-        ASSERT_TRUE(t.wait_for(harness::crlf(shown)));
-        t.type(lesson.typed[i]);
-        shown += lesson.typed[i];
+    for (const harness::Step& st : lesson.steps) {
+        if (st.kind == harness::Step::In) {
+            ASSERT_TRUE(t.wait_for(harness::crlf(shown)));
+            t.type(st.text);
+        }
+        shown += st.text;
     }
     ASSERT_TRUE(t.wait_for(lesson.screen()));
     ASSERT_TRUE(t.wait_key_wait());
@@ -48,7 +49,7 @@ void start_waiting(Terminal& t)
 
 TEST(KeyWait, KeyEndsItUnechoedAndConsumed)
 {
-    Terminal t(harness::program(lesson.lesson));
+    Terminal t(harness::program(subject));
     termios before = t.settings();
     start_waiting(t);
     t.collect(300ms);
@@ -66,15 +67,15 @@ TEST(KeyWait, KeyEndsItUnechoedAndConsumed)
 
 TEST(KeyWait, EverythingIsOnTheScreenWhileItWaits)
 {
-    Terminal t(harness::program(lesson.lesson));
+    Terminal t(harness::program(subject));
     start_waiting(t);
     EXPECT_EQ(t.screen(), lesson.screen());
 }
 
 TEST(KeyWait, KeyTypedAheadEndsItAtOnceAndIsConsumed)
 {
-    Terminal t(harness::program(lesson.lesson));
-    ASSERT_TRUE(t.wait_for(harness::crlf(lesson.written[0])));
+    Terminal t(harness::program(subject));
+    ASSERT_TRUE(t.wait_for(harness::crlf(lesson.steps.front().text)));
     t.type(lesson.input() + "q");  // q is typed before the wait begins
     auto e = t.wait_exit(5s);
     ASSERT_TRUE(e.exited);
@@ -86,7 +87,7 @@ TEST(KeyWait, KeyTypedAheadEndsItAtOnceAndIsConsumed)
 // (a slow link): it belongs to the same key press.
 TEST(KeyWait, KeyPressSplitInTwoIsConsumedWhole)
 {
-    Terminal t(harness::program(lesson.lesson));
+    Terminal t(harness::program(subject));
     start_waiting(t);
     t.type("\x1b");
     std::this_thread::sleep_for(10ms);
@@ -99,7 +100,7 @@ TEST(KeyWait, KeyPressSplitInTwoIsConsumedWhole)
 
 TEST(KeyWait, SleepsInsteadOfSpinning)
 {
-    Terminal t(harness::program(lesson.lesson));
+    Terminal t(harness::program(subject));
     start_waiting(t);
     double before = t.cpu_seconds();
     t.collect(1s);
@@ -129,7 +130,7 @@ class KeyWaitEnding : public testing::TestWithParam<Ending> {};
 TEST_P(KeyWaitEnding, RestoresTheTerminalAndDiesOfTheSignal)
 {
     const Ending& how = GetParam();
-    Terminal t(harness::program(lesson.lesson));
+    Terminal t(harness::program(subject));
     termios before = t.settings();
     start_waiting(t);
     if (how.keys)
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyWait, CtrlZRestoresTheTerminalAndFgResumesTheWait)
 {
-    Terminal t(harness::program(lesson.lesson));
+    Terminal t(harness::program(subject));
     termios before = t.settings();
     start_waiting(t);
 
@@ -181,7 +182,7 @@ TEST(KeyWait, CtrlZRestoresTheTerminalAndFgResumesTheWait)
 TEST(KeyWait, ReturnsAtOnceWithoutATerminal)
 {
     auto start = std::chrono::steady_clock::now();
-    auto r = harness::run_lesson(lesson.lesson, "x\n1 2\n");
+    auto r = harness::run_lesson(subject, "x\n1 2\n");
     EXPECT_TRUE(r.exit.exited);
     EXPECT_EQ(r.exit.code, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
@@ -189,8 +190,9 @@ TEST(KeyWait, ReturnsAtOnceWithoutATerminal)
 
 // ---- at a real shell ---------------------------------------------------------
 
-const harness::expected::Session at_shell = harness::expected::session("logic_ops");
-const std::string lesson_line = "./" + at_shell.lesson;
+const std::string at_shell_lesson = "logic_ops";
+const harness::Case& at_shell = harness::usual(at_shell_lesson);
+const std::string lesson_line = "./" + at_shell_lesson;
 
 // Runs the lesson in the foreground and returns once it waits for a key.
 void start_waiting(Shell& sh, const std::string& line = lesson_line)

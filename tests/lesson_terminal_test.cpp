@@ -1,9 +1,11 @@
-// Every lesson with a key wait, on a terminal as a student runs it: all its
-// output (and the typed input the terminal echoes) is on the screen while it
-// waits, nothing comes while it waits, and a key ends it with status 0 and is
-// consumed. Only inherit_virtual writes after the key: its destructors.
-#include "expected.h"
-#include "harness.h"
+// Every console lesson on a terminal as a student runs it, with its usual
+// session: each line is typed once the lesson has written all that comes
+// before it. A lesson with a key wait has all its output (and the typed input
+// the terminal echoes) on the screen while it waits, writes nothing while it
+// waits, and a key ends it with status 0 and is consumed; only what its
+// session has after the key (inherit_virtual's destructors) comes after it.
+// A lesson without one (russian_echo) ends right after its output.
+#include "lessons.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +14,33 @@ using namespace std::chrono_literals;
 namespace {
 
 using harness::crlf;
-
-std::vector<std::string> waiting_lessons()
-{
-    std::vector<std::string> names;
-    for (const std::string& name : harness::console_lessons())
-        if (harness::expected::session(name).waits)
-            names.push_back(name);
-    return names;
-}
+using harness::Step;
 
 class LessonOnTerminal : public testing::TestWithParam<std::string> {};
 
 TEST_P(LessonOnTerminal, EverythingShownBeforeTheKeyWhichEndsIt)
 {
-    const auto session = harness::expected::session(GetParam());
-    harness::Terminal t(harness::program(session.lesson));
-    // Each line is typed once the lesson has asked for it.
+    const harness::Case& c = harness::usual(GetParam());
+    harness::Terminal t(harness::program(GetParam()));
     std::string shown;
-    for (std::size_t i = 0; i < session.typed.size(); ++i) {
-        shown += session.written[i];
-        ASSERT_TRUE(t.wait_for(crlf(shown))) << t.screen();
-        t.type(session.typed[i]);
-        shown += session.typed[i];
+    for (const Step& st : c.steps) {
+        if (st.kind == Step::Key)
+            break;
+        if (st.kind == Step::In) {
+            ASSERT_TRUE(t.wait_for(crlf(shown))) << t.screen();
+            t.type(st.text);
+        }
+        shown += st.text;
+    }
+    const std::string waiting = c.screen();
+    if (!c.waits()) {
+        auto e = t.wait_exit(5s);
+        ASSERT_TRUE(e.exited) << "it waits, but its session has no key";
+        EXPECT_EQ(e.code, 0);
+        EXPECT_EQ(t.screen(), waiting);
+        return;
     }
     ASSERT_TRUE(t.wait_key_wait()) << "it never began to wait";
-
-    const std::string waiting = session.screen();
     EXPECT_TRUE(t.wait_for(waiting));
     t.collect(300ms);
     EXPECT_EQ(t.screen(), waiting);
@@ -48,11 +50,11 @@ TEST_P(LessonOnTerminal, EverythingShownBeforeTheKeyWhichEndsIt)
     auto e = t.wait_exit(5s);
     ASSERT_TRUE(e.exited);
     EXPECT_EQ(e.code, 0);
-    EXPECT_EQ(t.screen(), waiting + crlf(session.after_key));
+    EXPECT_EQ(t.screen(), waiting + crlf(c.after_key()));
     EXPECT_EQ(t.unread_input(), "") << "the key is consumed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, LessonOnTerminal, testing::ValuesIn(waiting_lessons()),
+INSTANTIATE_TEST_SUITE_P(Lessons, LessonOnTerminal, testing::ValuesIn(harness::console_lessons()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -2,7 +2,7 @@
 // into it: a lesson that writes Cyrillic changes the character-type category
 // and nothing else (numbers keep the point); a lesson without Cyrillic does
 // not touch the locale at all.
-#include "expected.h"
+#include "lessons.h"
 #include "tables.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ std::vector<Lesson> lessons()
 {
     std::vector<Lesson> all;
     for (const std::string& name : harness::console_lessons()) {
-        std::string out = harness::expected::session(name).output();
+        std::string out = harness::usual(name).output();
         bool cyrillic = std::any_of(out.begin(), out.end(),
                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         all.push_back({name, cyrillic});

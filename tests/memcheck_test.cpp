@@ -2,8 +2,7 @@
 // failed reads and the end of input: no invalid access, no leak, and no
 // uninitialised byte reaching the output (memcheck checks what write() is
 // given). The output under valgrind is the same as without it.
-#include "expected.h"
-#include "harness.h"
+#include "lessons.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +38,8 @@ std::vector<Case> cases()
 {
     std::vector<Case> all;
     for (const std::string& lesson : harness::console_lessons()) {
-        auto session = harness::expected::session(lesson);
-        if (session.typed.empty()) {
+        const harness::Case& session = harness::usual(lesson);
+        if (session.input().empty()) {
             all.push_back({lesson, "NoInput", ""});
             continue;
         }

@@ -2,8 +2,7 @@
 // NUL bytes, huge and signed numbers, no line end, and lines of tens of
 // megabytes. Whatever comes in, a lesson ends with status 0, in time, and
 // writes output of the expected shape; the typed line comes back unchanged.
-#include "expected.h"
-#include "harness.h"
+#include "lessons.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -95,10 +94,13 @@ const std::string int_re = "-?[0-9]+";
 const std::string real_re = "-?([0-9]+(\\.[0-9]*)?(e[-+][0-9]+)?|inf|nan)";
 
 const Lesson lessons[] = {
-    {"russian_echo", harness::expected::russian_echo, std::regex("")},
-    {"builtin_types", [](std::string_view line) { return harness::expected::builtin_types(line); },
+    {"russian_echo", [](std::string_view line) { return harness::echoed("russian_echo", "Cyrillic", line); },
+     std::regex("")},
+    {"builtin_types",
+     [](std::string_view line) { return harness::echoed("builtin_types", "Usual", line, true); },
      std::regex("(" + int_re + ") = (" + int_re + ")  \\+  (" + int_re + ")\n")},
-    {"func_input", harness::expected::func_input, std::regex("")},
+    {"func_input", [](std::string_view line) { return harness::echoed("func_input", "Usual", line); },
+     std::regex("")},
 };
 
 void PrintTo(const Lesson& l, std::ostream* os)
@@ -142,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Lessons, RandomInput, testing::ValuesIn(lessons),
 // fixed shape follow the prompt.
 TEST(RandomInputVarDecl, EndsCleanlyWithOutputOfTheRightShape)
 {
-    const std::string head = harness::expected::var_decl_head() + "ch =   ";
+    // What every recorded case writes before ch's value.
+    const std::string head = harness::common_head("var_decl");
     const std::regex tail("[^]\n"
                           "x =    " +
                           int_re + ",  y = " + int_re +

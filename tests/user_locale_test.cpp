@@ -4,8 +4,7 @@
 // KOI8-R, one byte a letter; GB18030, where a letter takes two bytes and
 // other characters four, whose decoder is the C library's; Latin-1, which has
 // no Cyrillic letters.
-#include "expected.h"
-#include "harness.h"
+#include "lessons.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -101,7 +100,11 @@ TEST_P(UserLocale, WritesAndReadsInTheChosenEncoding)
     EXPECT_EQ(r.exit.code, 0);
 }
 
-namespace expected = harness::expected;
+// A lesson's recorded case with another line written back.
+std::string russian_echo(std::string_view line)
+{
+    return harness::echoed("russian_echo", "Cyrillic", line);
+}
 
 const char* const koi8r = "ru_RU:KOI8-R:ru_RU.KOI8-R";
 const char* const gb18030 = "zh_CN:GB18030:zh_CN.GB18030";
@@ -116,20 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
              {"LANG=ru_RU.KOI8-R"},
              "russian_echo",
              in_charset("Привет\n", "KOI8-R"),
-             in_charset(expected::russian_echo("Привет\n"), "KOI8-R")},
+             in_charset(russian_echo("Привет\n"), "KOI8-R")},
         Case{"Koi8rFromLcAll",
              koi8r,
              {"LANG=C", "LC_ALL=ru_RU.KOI8-R"},
              "russian_echo",
              in_charset("Привет\n", "KOI8-R"),
-             in_charset(expected::russian_echo("Привет\n"), "KOI8-R")},
+             in_charset(russian_echo("Привет\n"), "KOI8-R")},
         // GB18030 has every character: a letter in two bytes, 😀 in four.
         Case{"Gb18030",
              gb18030,
              {"LANG=zh_CN.GB18030"},
              "russian_echo",
              in_charset("Привет 😀\n", "GB18030"),
-             in_charset(expected::russian_echo("Привет 😀\n"), "GB18030")},
+             in_charset(russian_echo("Привет 😀\n"), "GB18030")},
         // A lead byte cut by the line end: the wide line read stops at the
         // line end, and the numbers after it are read whole.
         Case{"Gb18030CutBeforeLineEnd",
@@ -138,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
              "builtin_types",
              "\x81"
              "5\n10 20\n",
-             with_raw_line(expected::builtin_types("\x01", "30 = 10  +  20\n"), "GB18030",
+             with_raw_line(harness::echoed("builtin_types", "TenAndTwenty", "\x01"), "GB18030",
                            "\x81"
                            "5\n")},
         Case{"Gb18030CutByEndOfInput",
@@ -146,32 +149,32 @@ INSTANTIATE_TEST_SUITE_P(
              {"LANG=zh_CN.GB18030"},
              "russian_echo",
              "ab\x81\x35\x81",
-             with_raw_line(expected::russian_echo("\x01"), "GB18030", "ab\x81\x35\x81\n")},
+             with_raw_line(russian_echo("\x01"), "GB18030", "ab\x81\x35\x81\n")},
         // Latin-1 has no Cyrillic letters: UTF-8 instead of question marks.
         Case{"Latin1FallsBackToUtf8",
              latin1,
              {"LANG=en_US.ISO-8859-1"},
              "russian_echo",
              "Эхо\n",
-             expected::russian_echo("Эхо\n")},
+             russian_echo("Эхо\n")},
         Case{"UnknownLocaleFallsBackToUtf8",
              nullptr,
              {"LANG=xx_XX.NOPE"},
              "russian_echo",
              "Эхо\n",
-             expected::russian_echo("Эхо\n")},
+             russian_echo("Эхо\n")},
         Case{"CLocaleFallsBackToUtf8",
              nullptr,
              {"LC_ALL=C"},
              "russian_echo",
              "Эхо\n",
-             expected::russian_echo("Эхо\n")},
+             russian_echo("Эхо\n")},
         Case{"PosixFallsBackToUtf8",
              nullptr,
              {"LANG=POSIX"},
              "russian_echo",
              "Эхо\n",
-             expected::russian_echo("Эхо\n")}),
+             russian_echo("Эхо\n")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

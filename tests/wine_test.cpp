@@ -13,8 +13,7 @@
 // One throw-away Wine prefix serves the whole run: making it takes seconds,
 // starting a lesson in it a fraction of one. Its wineserver is kept alive
 // from the first case to the last and ended at the end.
-#include "expected.h"
-#include "harness.h"
+#include "lessons.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +42,25 @@ namespace {
 namespace fs = std::filesystem;
 
 // ---- text as the Windows console has it ------------------------------------
+
+// Whether UTF-8 text has its code page 866 bytes: ASCII, and the Cyrillic
+// letters А..я, Ё and ё.
+bool in_cp866(std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80)
+            continue;
+        if (i + 1 >= utf8.size())
+            return false;
+        auto b1 = static_cast<unsigned char>(utf8[++i]);
+        unsigned cp = (b & 0x1Fu) << 6 | (b1 & 0x3Fu);
+        if ((b != 0xD0 && b != 0xD1) || (b1 & 0xC0) != 0x80 ||
+            !((cp >= 0x410 && cp <= 0x44F) || cp == 0x401 || cp == 0x451))
+            return false;
+    }
+    return true;
+}
 
 // UTF-8 text of the tests as the bytes of the Windows build: Cyrillic in
 // code page 866, "\n" as CR LF. Other characters are ASCII and stay.
@@ -177,73 +195,28 @@ protected:
 
 // ---- every console lesson ------------------------------------------------------
 
-struct Case {
-    std::string lesson;
-    std::string name;
-    std::string input;  // as typed, in UTF-8 with "\n"; sent as Windows bytes
-    std::string out;    // all it writes before it waits (or ends), likewise
-};
-
-void PrintTo(const Case& c, std::ostream* os)
+// Every recorded case whose text the course's code page has: what a lesson
+// writes there up to its key wait (or its end) is the same text in code page
+// 866 with CR LF, unless the case says what Windows writes instead (its
+// `windows` lines: a 32-bit long).
+std::vector<harness::LessonCase> cases()
 {
-    *os << c.lesson << "_" << c.name;
-}
-
-namespace expected = harness::expected;
-
-// Beyond each lesson's usual session: what differs on Windows, and the edges
-// of reading.
-const Case more[] = {
-    {"russian_echo", "BlanksKept", "  два  пробела \n",
-     expected::russian_echo("  два  пробела \n")},
-    {"russian_echo", "EmptyLine", "\n", expected::russian_echo("\n")},
-    {"russian_echo", "EndOfInput", "", expected::russian_echo("\n")},
-    {"russian_echo", "YoAndLastLetters", "Ёлка ёж эюя ЭЮЯ\n",
-     expected::russian_echo("Ёлка ёж эюя ЭЮЯ\n")},
-
-    {"builtin_types", "NumbersOnLaterLines", "строка\n\n-5\n3\n",
-     expected::builtin_types("строка\n", "-2 = -5  +  3\n")},
-    {"builtin_types", "EndOfInput", "", expected::builtin_types("\n", "0 = 0  +  0\n")},
-
-    // puts() of sub lands between the echo and the numbers.
-    {"func_input", "EndOfInput", "", expected::func_input("\n")},
-
-    // long is 32 bits on Windows: the read of y fails with the largest long,
-    // and z and d are never read. (On Linux, with a 64-bit long, the same
-    // input is accepted: var_decl_test.)
-    {"var_decl", "YBeyond32Bits", "q 1 3000000000 1 2\n",
-     expected::var_decl("q", "1", "2147483647", "0", "0")},
-    {"var_decl", "YBelow32Bits", "q 1 -3000000000 1 2\n",
-     expected::var_decl("q", "1", "-2147483648", "0", "0")},
-    {"var_decl", "YAtLargest32Bits", "q 1 2147483647 1 2\n",
-     expected::var_decl("q", "1", "2147483647", "1", "2")},
-};
-
-// Every console lesson with its usual session (for inherit_virtual only the
-// constructors: the destructors print after the key), and the cases above.
-std::vector<Case> cases()
-{
-    std::vector<Case> all;
-    for (const std::string& lesson : harness::console_lessons()) {
-        auto session = expected::session(lesson);
-        all.push_back({lesson, "Usual", session.input(), session.output()});
-        all.back().out.resize(all.back().out.size() - session.after_key.size());
-        for (const Case& c : more)
-            if (c.lesson == lesson)
-                all.push_back(c);
-    }
+    std::vector<harness::LessonCase> all;
+    for (harness::LessonCase& lc : harness::all_cases())
+        if (lc.c.has_windows || (in_cp866(lc.c.input()) && in_cp866(lc.c.output())))
+            all.push_back(std::move(lc));
     return all;
 }
 
-class WineLesson : public Wine, public testing::WithParamInterface<Case> {};
+class WineLesson : public Wine, public testing::WithParamInterface<harness::LessonCase> {};
 
 TEST_P(WineLesson, WritesWindowsBytes)
 {
-    const Case& c = GetParam();
-    auto p = start(c.lesson, windows(c.input));
-    const std::string want = windows(c.out);
+    const harness::Case& c = GetParam().c;
+    auto p = start(GetParam().lesson, windows(c.input()));
+    const std::string want = windows(c.has_windows ? c.windows : c.before_key());
 
-    if (!expected::session(c.lesson).waits) {
+    if (!c.waits()) {
         auto e = p->wait_exit(10s);
         EXPECT_EQ(p->out(), want);
         EXPECT_TRUE(e.exited);
@@ -257,9 +230,8 @@ TEST_P(WineLesson, WritesWindowsBytes)
     EXPECT_EQ(p->err(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, WineLesson, testing::ValuesIn(cases()), [](const auto& info) {
-    return info.param.lesson + "_" + info.param.name;
-});
+INSTANTIATE_TEST_SUITE_P(Lessons, WineLesson, testing::ValuesIn(cases()),
+                         [](const auto& info) { return info.param.name(); });
 
 // ---- every byte of a typed line --------------------------------------------------
 
@@ -274,7 +246,7 @@ TEST_F(Wine, EveryByteOfATypedLineComesBack)
             line += static_cast<char>(b);
     auto p = start("russian_echo", line + "\r\n");
     auto e = p->wait_exit(10s);
-    EXPECT_EQ(p->out(), windows(expected::russian_echo("")) + line + "\r\n");
+    EXPECT_EQ(p->out(), windows(harness::echoed("russian_echo", "Cyrillic", "")) + line + "\r\n");
     EXPECT_TRUE(e.exited);
     EXPECT_EQ(e.code, 0);
 }

@@ -15,6 +15,7 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -678,6 +679,17 @@ pid_t Pty::foreground_group() const
 
 Terminal::Terminal(const Spawn& spawn)
 {
+    start(spawn);
+}
+
+Terminal::Terminal(const Spawn& spawn, const termios& settings)
+{
+    tcsetattr(slave_, TCSANOW, &settings);
+    start(spawn);
+}
+
+void Terminal::start(const Spawn& spawn)
+{
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -739,6 +751,61 @@ bool Terminal::wait_key_wait(ms timeout)
         pump(clock::now() + 10ms);
     }
     return true;
+}
+
+namespace {
+
+// Whether the process is blocked in a read of its standard input.
+bool reads_stdin(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string fd;
+    file >> number >> fd;
+    return file && number == SYS_read && fd == "0x0";
+}
+
+// How often the process has given up the processor of its own accord: once
+// more each time it blocks.
+long voluntary_switches(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool Terminal::wait_asks(Asks& asks, ms timeout)
+{
+    auto until = clock::now() + timeout;
+    for (;;) {
+        if (!running()) {
+            asks = Asks::Ended;
+            return true;
+        }
+        if (key_wait_mode(settings())) {
+            asks = Asks::Key;
+            return true;
+        }
+        int unread = 0;
+        ioctl(slave_, FIONREAD, &unread);
+        if (unread == 0 && reads_stdin(pid_)) {
+            long switches = voluntary_switches(pid_);
+            if (switches != reads_seen_) {
+                reads_seen_ = switches;
+                drain(master_, screen_);  // all it wrote before the read
+                asks = Asks::Input;
+                return true;
+            }
+        }
+        if (clock::now() >= until)
+            return false;
+        pump(clock::now() + 2ms);
+    }
 }
 
 bool Terminal::wait_stopped(ms timeout)

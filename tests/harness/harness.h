@@ -185,7 +185,19 @@ protected:
 class Terminal : public Pty {
 public:
     explicit Terminal(const Spawn& spawn);
+    // The terminal set as `settings` says before the program starts.
+    Terminal(const Spawn& spawn, const termios& settings);
     ~Terminal();
+
+    // What the program asks of the terminal once it has done all it can:
+    enum class Asks {
+        Input,  // it reads, and all that was typed is read (a read since the last answer)
+        Key,    // it waits for a key
+        Ended,
+    };
+    // Waits until the program asks for input or a key, or ends; false when
+    // it does none of these in time (busy, or stopped).
+    bool wait_asks(Asks& asks, ms timeout = wait_limit);
 
     pid_t pid() const { return pid_; }  // the program's own process
 
@@ -200,9 +212,12 @@ public:
     Exit wait_exit(ms timeout = wait_limit);
 
 private:
+    void start(const Spawn& spawn);
+
     pid_t shell_ = -1, pid_ = -1;
     int report_ = -1;
     Exit exit_;
+    long reads_seen_ = -1;  // the program's voluntary switches at the last Asks::Input
 };
 
 // bash -i with no start-up files, in the programs' directory (`./logic_ops`

@@ -1,0 +1,389 @@
+// course_session: what `./course check` and `./course record` run.
+//
+//   course_session check  NAME SESSIONS PROGRAM
+//   course_session record NAME SESSIONS PROGRAM
+//
+// check runs PROGRAM once for each case of the file SESSIONS, with the case's
+// input on a pipe, and compares the bytes it writes with the case's `out`
+// lines; for a case that differs it shows the input and the lines that
+// differ. Exit status 0 when every case matches, 1 when one does not, 2 when
+// the file cannot be used.
+//
+// record writes what PROGRAM writes now into the file's `out` lines,
+// starting the file with one case of empty input when there is none, and
+// shows what changed. Where each `in` was read and where the key wait began
+// are found on a pseudo-terminal; the bytes themselves come from the pipe,
+// as check sees them.
+//
+// Both run PROGRAM with LANG=C.UTF-8, whatever the user's locale, so a
+// recording made on one machine checks on another.
+#include "harness.h"
+#include "sessions.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using harness::Case;
+using harness::Step;
+
+bool russian()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v != nullptr && *v != '\0')
+            return std::string_view(v).rfind("ru", 0) == 0;
+    }
+    return false;
+}
+
+const bool ru = russian();
+
+// One message line on standard error, in the user's language.
+void say(const std::string& en, const std::string& rus)
+{
+    std::cerr << "course: " << (ru ? rus : en) << "\n";
+}
+
+harness::Env lesson_env()
+{
+    return {"LANG=C.UTF-8"};
+}
+
+// The text split into lines, each with its line end.
+std::vector<std::string> lines_of(std::string_view text)
+{
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        auto nl = text.find('\n');
+        std::size_t n = nl == std::string_view::npos ? text.size() : nl + 1;
+        lines.emplace_back(text.substr(0, n));
+        text.remove_prefix(n);
+    }
+    return lines;
+}
+
+// A line-by-line difference, quoted as the file writes its text: "  " a line
+// both have, "- " one only expected, "+ " one only written.
+void show_difference(std::string_view expected, std::string_view written)
+{
+    auto a = lines_of(expected);
+    auto b = lines_of(written);
+    // Lines the two share at the start and at the end are left out but for
+    // two of context; the rest is compared by longest common subsequence.
+    std::size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    std::size_t from = head > 2 ? head - 2 : 0;
+    std::size_t n = a.size() - head - tail;
+    std::size_t m = b.size() - head - tail;
+    auto print = [](const char* mark, const std::string& line) {
+        std::cerr << "    " << mark << harness::quote(line) << "\n";
+    };
+    if (from > 0)
+        std::cerr << "    ...\n";
+    for (std::size_t i = from; i < head; ++i)
+        print("  ", a[i]);
+    if (n * m > 4000000) {  // too long to pair up: all of each
+        for (std::size_t i = 0; i < n; ++i)
+            print("- ", a[head + i]);
+        for (std::size_t j = 0; j < m; ++j)
+            print("+ ", b[head + j]);
+    } else {
+        std::vector<std::vector<unsigned>> common(n + 1, std::vector<unsigned>(m + 1, 0));
+        for (std::size_t i = n; i-- > 0;)
+            for (std::size_t j = m; j-- > 0;)
+                common[i][j] = a[head + i] == b[head + j]
+                                   ? common[i + 1][j + 1] + 1
+                                   : std::max(common[i + 1][j], common[i][j + 1]);
+        std::size_t i = 0, j = 0;
+        while (i < n || j < m) {
+            if (i < n && j < m && a[head + i] == b[head + j]) {
+                print("  ", a[head + i]);
+                ++i, ++j;
+            } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
+                print("+ ", b[head + j++]);
+            } else {
+                print("- ", a[head + i++]);
+            }
+        }
+    }
+    std::size_t shown_tail = tail > 2 ? 2 : tail;
+    for (std::size_t k = 0; k < shown_tail; ++k)
+        print("  ", a[a.size() - tail + k]);
+    if (tail > shown_tail)
+        std::cerr << "    ...\n";
+}
+
+void show_input(const Case& c)
+{
+    bool any = false;
+    for (const Step& st : c.steps) {
+        if (st.kind != Step::In)
+            continue;
+        if (!any)
+            std::cerr << (ru ? "  набрано:\n" : "  typed:\n");
+        any = true;
+        std::cerr << "    " << (st.source.empty() ? harness::quote(st.text) : st.source) << "\n";
+    }
+    if (!any)
+        std::cerr << (ru ? "  набрано: ничего\n" : "  typed: nothing\n");
+}
+
+// How a run ended, when it is not the usual end with status 0.
+std::string bad_end(const harness::Exit& e)
+{
+    if (!e.exited)
+        return ru ? "не завершилась за 20 секунд" : "did not end within 20 seconds";
+    if (e.signal != 0)
+        return (ru ? "завершена сигналом " : "was ended by signal ") + std::to_string(e.signal);
+    if (e.code != 0)
+        return (ru ? "завершилась с кодом " : "ended with status ") + std::to_string(e.code);
+    return {};
+}
+
+int check(const std::string& name, const harness::Sessions& s, const std::string& program)
+{
+    int failed = 0;
+    for (const Case& c : s.cases) {
+        auto r = harness::run(harness::Spawn(program, {}, lesson_env()), c.input());
+        std::string end = bad_end(r.exit);
+        if (r.out == c.output() && end.empty())
+            continue;
+        ++failed;
+        if (r.out != c.output())
+            say(name + ", case " + c.name + ": the output differs",
+                name + ", случай " + c.name + ": вывод не совпадает");
+        if (!end.empty())
+            say(name + ", case " + c.name + ": the program " + end,
+                name + ", случай " + c.name + ": программа " + end);
+        show_input(c);
+        if (r.out != c.output()) {
+            std::cerr << (ru ? "  ожидалось (-) и выведено (+):\n" : "  expected (-) and written (+):\n");
+            show_difference(c.output(), r.out);
+        }
+        if (!r.err.empty())
+            std::cerr << (ru ? "  в поток ошибок:\n" : "  on standard error:\n") << r.err;
+    }
+    std::string count = std::to_string(s.cases.size());
+    if (failed == 0) {
+        say(name + ": " + count + (s.cases.size() == 1 ? " case matches" : " cases match"),
+            name + ": совпало случаев: " + count);
+        return 0;
+    }
+    say(name + ": " + std::to_string(failed) + " of " + count + " cases differ",
+        name + ": не совпало случаев: " + std::to_string(failed) + " из " + count);
+    return 1;
+}
+
+// Whether every `in` of the case can be typed on a terminal as it is: lines
+// that fit the terminal's line editor, and no byte that it would take as an
+// editing key.
+bool typeable(const Case& c)
+{
+    for (const Step& st : c.steps) {
+        if (st.kind != Step::In)
+            continue;
+        std::size_t line = 0;
+        for (char ch : st.text) {
+            auto b = static_cast<unsigned char>(ch);
+            if ((b < 0x20 && b != '\n' && b != '\t' && b != '\r') || b == 0x7f)
+                return false;
+            line = b == '\n' ? 0 : line + 1;
+            if (line >= 4000)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The steps of a case as the program goes through them on a terminal: each
+// `in` typed once the program reads, the key pressed once it waits. Empty
+// when the terminal's run does not write what the pipe's did.
+std::vector<Step> steps_on_terminal(const Case& c, const std::string& program,
+                                    const std::string& piped)
+{
+    // A plain line editor: no echo, no signals, no editing keys, no output
+    // translation, so the screen is the program's own bytes.
+    termios t{};
+    cfmakeraw(&t);
+    t.c_lflag |= ICANON;
+    t.c_cflag |= CREAD;
+    cfsetspeed(&t, B38400);
+    t.c_oflag &= static_cast<tcflag_t>(~OPOST);
+    t.c_cc[VEOF] = 4;  // Ctrl-D: the end of input
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    harness::Terminal term(harness::Spawn(program, {}, lesson_env()), t);
+
+    std::vector<Step> inputs;
+    for (const Step& st : c.steps)
+        if (st.kind == Step::In)
+            inputs.push_back(st);
+    std::vector<std::size_t> cuts;
+    std::size_t key = std::string::npos;
+    int ends_of_input = 0;
+    for (;;) {
+        harness::Terminal::Asks asks{};
+        if (!term.wait_asks(asks, std::chrono::seconds(10)))
+            return {};
+        if (asks == harness::Terminal::Asks::Ended)
+            break;
+        if (asks == harness::Terminal::Asks::Key) {
+            key = term.screen().size();
+            term.type("k");
+            auto e = term.wait_exit(std::chrono::seconds(10));
+            if (!e.exited)
+                return {};
+            break;
+        }
+        if (cuts.size() < inputs.size()) {
+            cuts.push_back(term.screen().size());
+            const std::string& text = inputs[cuts.size() - 1].text;
+            // A line without its end is handed over as it is.
+            term.type(!text.empty() && text.back() != '\n' ? text + "\x04" : text);
+        } else if (++ends_of_input <= 8) {
+            term.type("\x04");
+        } else {
+            return {};
+        }
+    }
+    if (term.screen() != piped)
+        return {};
+    return harness::steps_for(piped, inputs, cuts, key);
+}
+
+bool same_steps(const std::vector<Step>& a, const std::vector<Step>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind || a[i].text != b[i].text)
+            return false;
+    return true;
+}
+
+const char* const new_file_header =
+    "# What the program writes for what is typed, case by case.\n"
+    "#   ./course check NAME   runs each case and compares what it writes;\n"
+    "#   ./course record NAME  writes the out lines anew from what it writes now.\n"
+    "# case NAME starts a case; in \"TEXT\" is typed, out \"TEXT\" is written, key\n"
+    "# is where it waits for a key. In TEXT, \\n ends a line; \\t \\r \\\\ \\\" and\n"
+    "# \\xHH are as in C++. Add a case: write its case and in lines, then record.\n";
+
+int record(const std::string& name, const std::string& file, const std::string& program)
+{
+    harness::Sessions s;
+    bool fresh = !std::ifstream(file).good();
+    if (fresh) {
+        s.header = new_file_header;
+        s.cases.push_back({"Usual", {}, {}, false, {}, {}});
+    } else {
+        s = harness::read_sessions(file);
+    }
+    int changed = 0, failed = 0;
+    for (Case& c : s.cases) {
+        auto r = harness::run(harness::Spawn(program, {}, lesson_env()), c.input());
+        std::string end = bad_end(r.exit);
+        if (!end.empty()) {
+            ++failed;
+            say(name + ", case " + c.name + ": the program " + end + "; the case is left as it was",
+                name + ", случай " + c.name + ": программа " + end + "; случай оставлен как был");
+            show_input(c);
+            if (!r.err.empty())
+                std::cerr << (ru ? "  в поток ошибок:\n" : "  on standard error:\n") << r.err;
+            continue;
+        }
+        std::vector<Step> steps = typeable(c) ? steps_on_terminal(c, program, r.out) : std::vector<Step>{};
+        if (steps.empty()) {
+            if (r.out == c.output())
+                continue;  // where each input stands is kept
+            // Where the input was read is not known: it comes first. The
+            // program waits for a key at its end when its other cases do.
+            std::vector<Step> inputs;
+            bool waits = false;
+            for (const Case& other : s.cases)
+                waits = waits || other.waits();
+            for (const Step& st : c.steps)
+                if (st.kind == Step::In)
+                    inputs.push_back(st);
+            steps = harness::steps_for(r.out, inputs, std::vector<std::size_t>(inputs.size(), 0),
+                                       waits ? r.out.size() : std::string::npos);
+        }
+        if (same_steps(steps, c.steps))
+            continue;
+        ++changed;
+        if (!fresh) {
+            say(name + ", case " + c.name + ": recorded anew",
+                name + ", случай " + c.name + ": записан заново");
+            if (r.out != c.output()) {
+                std::cerr << (ru ? "  было (-) и стало (+):\n" : "  before (-) and now (+):\n");
+                show_difference(c.output(), r.out);
+            } else {
+                std::cerr << (ru ? "  вывод тот же; изменилось, где читается ввод или ждётся клавиша\n"
+                                 : "  the same output; where input is read or a key awaited changed\n");
+            }
+        }
+        // Text that did not change keeps the way the file wrote it.
+        for (Step& st : steps)
+            for (const Step& old : c.steps)
+                if (st.kind == old.kind && st.text == old.text && !old.source.empty())
+                    st.source = old.source;
+        c.steps = std::move(steps);
+    }
+    if (changed > 0) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << harness::format_sessions(s);
+        if (!out.flush()) {
+            say("cannot write " + file, "не удаётся записать " + file);
+            return 2;
+        }
+        if (fresh)
+            say(name + ": started " + file + " with one case, typing nothing",
+                name + ": начат " + file + " с одним случаем, без ввода");
+        else
+            say(name + ": " + std::to_string(changed) + " of " + std::to_string(s.cases.size()) +
+                    " cases recorded anew in " + file,
+                name + ": записано заново случаев: " + std::to_string(changed) + " из " +
+                    std::to_string(s.cases.size()) + ", в " + file);
+    } else if (failed == 0) {
+        say(name + ": nothing changed", name + ": ничего не изменилось");
+    }
+    return failed > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 5 || (std::string_view(argv[1]) != "check" && std::string_view(argv[1]) != "record")) {
+        std::cerr << "usage: course_session check|record NAME SESSIONS PROGRAM\n";
+        return 2;
+    }
+    const std::string name = argv[2], file = argv[3], program = argv[4];
+    try {
+        if (std::string_view(argv[1]) == "record")
+            return record(name, file, program);
+        if (!std::ifstream(file).good()) {
+            say(name + " has no recorded sessions yet; make them with: ./course record " + name,
+                "у " + name + " ещё нет записанных сеансов; запишите их: ./course record " + name);
+            return 1;
+        }
+        return check(name, harness::read_sessions(file), program);
+    } catch (const harness::SessionsError& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        say(std::string("cannot run the program: ") + e.what(),
+            std::string("не удаётся запустить программу: ") + e.what());
+        return 2;
+    }
+}

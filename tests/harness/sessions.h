@@ -1,0 +1,91 @@
+// A lesson's recorded sessions: for each case, what is typed and the exact
+// bytes the lesson writes, kept in LESSON/sessions.txt beside its source.
+// Every test, the bench and `./course check` / `./course record` read them.
+//
+// The file is plain text that a teacher edits by hand and reviews in a diff:
+//
+//     # A comment; it belongs to the case below it.
+//     case Sum
+//     out "Встроенные типы  данных \n"
+//     in  "3 4\n"
+//     out "7 = 3  +  4\n"
+//     key
+//     windows "..."
+//
+//   case NAME       starts a case (letters, digits and _).
+//   in "TEXT"       typed by the user; each `in` is typed at once, where it
+//                   stands among the `out` lines (a terminal shows it there).
+//   out "TEXT"      written by the program.
+//   key             the program waits for a key here; `out` after it is
+//                   written after the key.
+//   windows "TEXT"  what the Windows build writes up to its key wait, where
+//                   that differs from the `out` lines (a 32-bit long).
+//
+// TEXT is in double quotes: \n is a line end, \t a tab, \r a carriage
+// return, \\ and \" themselves, \xHH any byte; everything else stands for
+// itself (UTF-8). So blanks at a line's end, empty lines, a last line without
+// a line end and bytes that are no text are all visible. `"TEXT" * N` is
+// TEXT N times, for the long lines of a few cases.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harness {
+
+// A step of a case, in the order a terminal shows them.
+struct Step {
+    enum Kind { In, Out, Key } kind;
+    std::string text;    // the bytes (In, Out)
+    std::string source;  // the quoted text as the file has it
+};
+
+struct Case {
+    std::string name;
+    std::string comment;  // the comment lines before it, as in the file
+    std::vector<Step> steps;
+    bool has_windows = false;
+    std::string windows;  // the Windows output, as "\n" text (has_windows)
+    std::vector<std::string> windows_source;
+
+    std::string input() const;       // every `in`, joined
+    std::string output() const;      // every `out`, joined
+    bool waits() const;              // it has a `key`
+    std::string before_key() const;  // the `out` before the key (all of it without one)
+    std::string after_key() const;   // the `out` after the key
+    // Everything a terminal shows up to the key wait (or the end): the
+    // output with each typed `in` where it stands, "\n" as CR LF.
+    std::string screen() const;
+};
+
+struct Sessions {
+    std::string header;  // the comment lines at the top of the file
+    std::vector<Case> cases;
+    std::string trailer;  // comment lines after the last case
+
+    const Case* find(std::string_view name) const;
+};
+
+// A line of the file that breaks the rules above: "FILE:LINE: what is wrong".
+struct SessionsError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+Sessions parse_sessions(std::string_view text, const std::string& file);
+Sessions read_sessions(const std::string& file);  // throws SessionsError
+std::string format_sessions(const Sessions& s);
+// TEXT as the file writes it, quotes included.
+std::string quote(std::string_view bytes);
+// A case's steps for an output and where the inputs were read: `cuts[i]` is
+// how many bytes of output had been written when input i was typed; `key`
+// the same for the key wait (npos: none). Output lines are split after each
+// line end.
+std::vector<Step> steps_for(std::string_view output, const std::vector<Step>& inputs,
+                            const std::vector<std::size_t>& cuts, std::size_t key);
+
+// LESSON/sessions.txt in the course's source tree.
+std::string sessions_file(std::string_view lesson);
+
+}  // namespace harness

@@ -1,0 +1,84 @@
+// Every recorded case of every console lesson (LESSON/sessions.txt), through
+// pipes and in both locales: the exact bytes of its `out` lines, nothing on
+// standard error, status 0. A terminal shows UTF-8 in both locales, so the
+// bytes must be the same.
+//
+// stdout is a pipe, so lines ended by "\n" alone sit in the C library's
+// buffer: they must still come out, in program order -- the greeting that
+// func_input writes with puts and func_math with printf stands between
+// captions written through the streams.
+#include "lessons.h"
+#include "tables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using harness::LessonCase;
+
+class Recorded : public testing::TestWithParam<std::tuple<LessonCase, harness::Locale>> {};
+
+TEST_P(Recorded, WritesTheRecordedBytes)
+{
+    const auto& [lc, locale] = GetParam();
+    auto r = harness::run_lesson(lc.lesson, lc.c.input(), locale.env);
+    EXPECT_EQ(r.out, lc.c.output());
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.exit.exited);
+    EXPECT_EQ(r.exit.code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, Recorded,
+                         testing::Combine(testing::ValuesIn(harness::all_cases()),
+                                          testing::ValuesIn(harness::locales)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name() + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// A lesson that reads nothing writes the same whatever is typed -- more
+// than a pipe holds, too: it ends without reading it, and that must not
+// upset it either.
+struct Typed {
+    const char* name;
+    std::string input;
+};
+void PrintTo(const Typed& t, std::ostream* os)
+{
+    *os << t.name;
+}
+const Typed typed[] = {{"TextTyped", "текст 12 x\n\n"},
+                       {"MoreThanAPipeHolds", std::string(1 << 20, 'x')}};
+
+std::vector<std::string> lessons_without_input()
+{
+    std::vector<std::string> found;
+    for (const std::string& name : harness::console_lessons())
+        if (harness::usual(name).input().empty())
+            found.push_back(name);
+    return found;
+}
+
+class ReadsNothing
+    : public testing::TestWithParam<std::tuple<std::string, harness::Locale, Typed>> {};
+
+TEST_P(ReadsNothing, WritesTheSameWhateverIsTyped)
+{
+    const auto& [lesson, locale, input] = GetParam();
+    auto r = harness::run_lesson(lesson, input.input, locale.env);
+    EXPECT_EQ(r.out, harness::usual(lesson).output());
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.exit.exited);
+    EXPECT_EQ(r.exit.code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, ReadsNothing,
+                         testing::Combine(testing::ValuesIn(lessons_without_input()),
+                                          testing::ValuesIn(harness::locales),
+                                          testing::ValuesIn(typed)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + "_" + std::get<1>(info.param).name +
+                                    "_" + std::get<2>(info.param).name;
+                         });
+
+}  // namespace
