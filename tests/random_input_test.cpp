@@ -94,12 +94,14 @@ const std::string int_re = "-?[0-9]+";
 const std::string real_re = "-?([0-9]+(\\.[0-9]*)?(e[-+][0-9]+)?|inf|nan)";
 
 const Lesson lessons[] = {
-    {"russian_echo", [](std::string_view line) { return harness::echoed("russian_echo", "Cyrillic", line); },
+    {"russian_echo",
+     [](std::string_view line) { return harness::echoed("russian_echo", "Cyrillic", line); },
      std::regex("")},
     {"builtin_types",
      [](std::string_view line) { return harness::echoed("builtin_types", "Usual", line, true); },
      std::regex("(" + int_re + ") = (" + int_re + ")  \\+  (" + int_re + ")\n")},
-    {"func_input", [](std::string_view line) { return harness::echoed("func_input", "Usual", line); },
+    {"func_input",
+     [](std::string_view line) { return harness::echoed("func_input", "Usual", line); },
      std::regex("")},
 };
 

@@ -109,10 +109,10 @@ void show_difference(std::string_view expected, std::string_view written)
             if (i < n && j < m && a[head + i] == b[head + j]) {
                 print("  ", a[head + i]);
                 ++i, ++j;
-            } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
-                print("+ ", b[head + j++]);
-            } else {
+            } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
                 print("- ", a[head + i++]);
+            } else {
+                print("+ ", b[head + j++]);
             }
         }
     }
@@ -167,7 +167,8 @@ int check(const std::string& name, const harness::Sessions& s, const std::string
                 name + ", случай " + c.name + ": программа " + end);
         show_input(c);
         if (r.out != c.output()) {
-            std::cerr << (ru ? "  ожидалось (-) и выведено (+):\n" : "  expected (-) and written (+):\n");
+            std::cerr << (ru ? "  ожидалось (-) и выведено (+):\n"
+                             : "  expected (-) and written (+):\n");
             show_difference(c.output(), r.out);
         }
         if (!r.err.empty())
@@ -271,21 +272,29 @@ bool same_steps(const std::vector<Step>& a, const std::vector<Step>& b)
     return true;
 }
 
-const char* const new_file_header =
-    "# What the program writes for what is typed, case by case.\n"
-    "#   ./course check NAME   runs each case and compares what it writes;\n"
-    "#   ./course record NAME  writes the out lines anew from what it writes now.\n"
-    "# case NAME starts a case; in \"TEXT\" is typed, out \"TEXT\" is written, key\n"
-    "# is where it waits for a key. In TEXT, \\n ends a line; \\t \\r \\\\ \\\" and\n"
-    "# \\xHH are as in C++. Add a case: write its case and in lines, then record.\n";
+// The head of a new file: what it is and how to use it.
+std::string new_file_header(const std::string& name)
+{
+    return "# What " + name +
+           " writes for what is typed, case by case.\n"
+           "#   ./course check " +
+           name +
+           "   runs each case and compares what it writes;\n"
+           "#   ./course record " +
+           name +
+           "  writes the out lines anew from what it writes now.\n"
+           "# case NAME starts a case; in \"TEXT\" is typed, out \"TEXT\" is written, key\n"
+           "# is where it waits for a key. In TEXT, \\n ends a line; \\t \\r \\\\ \\\" and\n"
+           "# \\xHH are as in C++. Add a case: write its case and in lines, then record.\n";
+}
 
 int record(const std::string& name, const std::string& file, const std::string& program)
 {
     harness::Sessions s;
     bool fresh = !std::ifstream(file).good();
     if (fresh) {
-        s.header = new_file_header;
-        s.cases.push_back({"Usual", {}, {}, false, {}, {}});
+        s.header = new_file_header(name);
+        s.cases.push_back({"Usual", "\n", {}, false, {}, {}});
     } else {
         s = harness::read_sessions(file);
     }
@@ -302,7 +311,8 @@ int record(const std::string& name, const std::string& file, const std::string& 
                 std::cerr << (ru ? "  в поток ошибок:\n" : "  on standard error:\n") << r.err;
             continue;
         }
-        std::vector<Step> steps = typeable(c) ? steps_on_terminal(c, program, r.out) : std::vector<Step>{};
+        std::vector<Step> steps =
+            typeable(c) ? steps_on_terminal(c, program, r.out) : std::vector<Step>{};
         if (steps.empty()) {
             if (r.out == c.output())
                 continue;  // where each input stands is kept
@@ -328,8 +338,9 @@ int record(const std::string& name, const std::string& file, const std::string& 
                 std::cerr << (ru ? "  было (-) и стало (+):\n" : "  before (-) and now (+):\n");
                 show_difference(c.output(), r.out);
             } else {
-                std::cerr << (ru ? "  вывод тот же; изменилось, где читается ввод или ждётся клавиша\n"
-                                 : "  the same output; where input is read or a key awaited changed\n");
+                std::cerr
+                    << (ru ? "  вывод тот же; изменилось, где читается ввод или ждётся клавиша\n"
+                           : "  the same output; where input is read or a key awaited changed\n");
             }
         }
         // Text that did not change keeps the way the file wrote it.
@@ -364,7 +375,8 @@ int record(const std::string& name, const std::string& file, const std::string& 
 
 int main(int argc, char* argv[])
 {
-    if (argc != 5 || (std::string_view(argv[1]) != "check" && std::string_view(argv[1]) != "record")) {
+    if (argc != 5 ||
+        (std::string_view(argv[1]) != "check" && std::string_view(argv[1]) != "record")) {
         std::cerr << "usage: course_session check|record NAME SESSIONS PROGRAM\n";
         return 2;
     }

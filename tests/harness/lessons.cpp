@@ -14,7 +14,8 @@ const Sessions& sessions(std::string_view lesson)
     if (found != read.end())
         return found->second;
     try {
-        return read.emplace(std::string(lesson), read_sessions(sessions_file(lesson))).first->second;
+        return read.emplace(std::string(lesson), read_sessions(sessions_file(lesson)))
+            .first->second;
     } catch (const SessionsError& e) {
         ADD_FAILURE() << e.what();
         return none;

@@ -20,7 +20,10 @@ class LineReader {
 public:
     LineReader(std::string_view line, const std::string& where) : line_(line), where_(where) {}
 
-    [[noreturn]] void fail(const std::string& what) const { throw SessionsError(where_ + ": " + what); }
+    [[noreturn]] void fail(const std::string& what) const
+    {
+        throw SessionsError(where_ + ": " + what);
+    }
 
     void skip_blanks()
     {
@@ -65,14 +68,16 @@ public:
             case 'x': {
                 unsigned value = 0;
                 auto digits = line_.substr(at_, 2);
-                auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+                auto [end, ec] =
+                    std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
                 if (digits.size() != 2 || ec != std::errc() || end != digits.data() + 2)
                     fail("\\x takes two hex digits: \\x0a, \\xff");
                 at_ += 2;
                 bytes += static_cast<char>(value);
                 break;
             }
-            default: fail(std::string("unknown escape \\") + e + "; use \\n \\t \\r \\\\ \\\" or \\xHH");
+            default:
+                fail(std::string("unknown escape \\") + e + "; use \\n \\t \\r \\\\ \\\" or \\xHH");
             }
         }
         std::size_t quoted_end = at_;
@@ -272,7 +277,8 @@ Sessions parse_sessions(std::string_view text, const std::string& file)
             current->has_windows = true;
             current->windows_source.push_back(std::move(source));
         } else {
-            r.fail("unknown line `" + word + "`; a line is case, in, out, key, windows or a # comment");
+            r.fail("unknown line `" + word +
+                   "`; a line is case, in, out, key, windows or a # comment");
         }
     }
     if (current == nullptr)
