@@ -49,6 +49,14 @@ void say(const std::string& en, const std::string& rus)
     std::cerr << "course: " << (ru ? rus : en) << "\n";
 }
 
+// The same about one case of the program NAME.
+void say_case(const std::string& name, const Case& c, const std::string& en, const std::string& rus)
+{
+    std::string line = name;
+    line.append(ru ? ", случай " : ", case ").append(c.name).append(": ").append(ru ? rus : en);
+    std::cerr << "course: " << line << "\n";
+}
+
 harness::Env lesson_env()
 {
     return {"LANG=C.UTF-8"};
@@ -160,11 +168,9 @@ int check(const std::string& name, const harness::Sessions& s, const std::string
             continue;
         ++failed;
         if (r.out != c.output())
-            say(name + ", case " + c.name + ": the output differs",
-                name + ", случай " + c.name + ": вывод не совпадает");
+            say_case(name, c, "the output differs", "вывод не совпадает");
         if (!end.empty())
-            say(name + ", case " + c.name + ": the program " + end,
-                name + ", случай " + c.name + ": программа " + end);
+            say_case(name, c, "the program " + end, "программа " + end);
         show_input(c);
         if (r.out != c.output()) {
             std::cerr << (ru ? "  ожидалось (-) и выведено (+):\n"
@@ -304,8 +310,9 @@ int record(const std::string& name, const std::string& file, const std::string& 
         std::string end = bad_end(r.exit);
         if (!end.empty()) {
             ++failed;
-            say(name + ", case " + c.name + ": the program " + end + "; the case is left as it was",
-                name + ", случай " + c.name + ": программа " + end + "; случай оставлен как был");
+            std::string en = "the program " + end, rus = "программа " + end;
+            say_case(name, c, en += "; the case is left as it was",
+                     rus += "; случай оставлен как был");
             show_input(c);
             if (!r.err.empty())
                 std::cerr << (ru ? "  в поток ошибок:\n" : "  on standard error:\n") << r.err;
@@ -332,8 +339,7 @@ int record(const std::string& name, const std::string& file, const std::string& 
             continue;
         ++changed;
         if (!fresh) {
-            say(name + ", case " + c.name + ": recorded anew",
-                name + ", случай " + c.name + ": записан заново");
+            say_case(name, c, "recorded anew", "записан заново");
             if (r.out != c.output()) {
                 std::cerr << (ru ? "  было (-) и стало (+):\n" : "  before (-) and now (+):\n");
                 show_difference(c.output(), r.out);
