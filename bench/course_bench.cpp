@@ -10,6 +10,9 @@
 //              rebuild, against the lesson started directly: what the
 //              script adds before the lesson starts.
 //
+// Its argument is the directory of the programs ./course run builds; the
+// script, which knows it, gives it: ./course bench.
+//
 // Each figure is the median of several runs, the two sides taking turns.
 #include "harness.h"
 
@@ -87,8 +90,13 @@ void row(const char* what, double lesson, double baseline, const char* unit, con
 
 }  // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: course_bench RUN_BIN_DIR (./course bench runs it so)\n");
+        return 2;
+    }
+    const std::string run_bin = argv[1];
     std::printf("| measure | lesson | yardstick | ratio | goal |\n|---|---|---|---|---|\n");
 
     // Key wait.
@@ -143,9 +151,9 @@ int main()
     row("start-up to exit, no input", median(start), median(base_start), "ms", "under 1.2x");
 
     // ./course run with nothing to rebuild. The first run builds the lesson
-    // in the script's own build (build/run) if it has to.
+    // in the script's own build if it has to.
     harness::Spawn course(COURSE_SOURCE_DIR "/course", {"run", "logic_ops"});
-    harness::Spawn direct(COURSE_SOURCE_DIR "/build/run/bin/logic_ops");
+    harness::Spawn direct(run_bin + "/logic_ops");
     if (harness::run(course, "", 600s).exit.code != 0) {
         std::fprintf(stderr, "course_bench: ./course run logic_ops failed\n");
         return 1;

@@ -28,30 +28,3 @@ function(add_lesson name)
   endif()
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
-
-# Reads the course's programs from LIST_FILE (programs.txt: "name | kind |
-# English | Russian", one a line) into COURSE_LESSONS (kind "lesson") and
-# COURSE_QT_PROGRAMS (kind "qt"), in the order of the course. A changed list
-# configures the build again.
-function(course_read_programs list_file)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
-  file(READ ${list_file} text)
-  # Only the name and the kind: the descriptions may hold a ';', which a
-  # CMake list would split on.
-  string(REGEX MATCHALL "\n[A-Za-z_][A-Za-z0-9_]* *\\| *[a-z]+ *\\|" rows "\n${text}")
-  set(lessons)
-  set(qt)
-  foreach(row IN LISTS rows)
-    string(REGEX REPLACE "^\n([A-Za-z0-9_]+) *\\| *([a-z]+) *\\|$" "\\1" name "${row}")
-    string(REGEX REPLACE "^\n([A-Za-z0-9_]+) *\\| *([a-z]+) *\\|$" "\\2" kind "${row}")
-    if(kind STREQUAL "lesson")
-      list(APPEND lessons ${name})
-    elseif(kind STREQUAL "qt")
-      list(APPEND qt ${name})
-    else()
-      message(FATAL_ERROR "${list_file}: ${name} has the kind \"${kind}\"; a kind is lesson or qt")
-    endif()
-  endforeach()
-  set(COURSE_LESSONS ${lessons} PARENT_SCOPE)
-  set(COURSE_QT_PROGRAMS ${qt} PARENT_SCOPE)
-endfunction()

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string message = "this is arg_recv.bin    3.1415     2.7\n";
+const std::string message = qt_pair::launched_message();
 
 std::vector<std::string> cmdline(pid_t pid)
 {

@@ -36,25 +36,23 @@ bool wait_until(harness::Process& p, const std::function<bool()>& done, harness:
     return true;
 }
 
-const std::string caption = "this is arg_recv.bin    ";  // the caption, then four blanks
-
 struct Case {
     const char* name;
     std::vector<std::string> args;
-    std::string numbers;  // what follows the caption on the line
+    std::string x, y;  // the numbers as the message writes them
 };
 
 const Case cases[] = {
-    {"LaunchersNumbers", {"3.1415", "2.7"}, "3.1415     2.7"},
-    {"CommaIsNoDecimalPoint", {"1,5", "2.5"}, "0     2.5"},
-    {"BlanksAroundDigits", {"  4.25 ", "\t-8 "}, "4.25     -8"},
-    {"Letters", {"abc", "7x"}, "0     0"},
-    {"ThirdArgumentIgnored", {"1.5", "2", "3"}, "1.5     2"},
-    {"OneArgument", {"6.5"}, "6.5     0"},
+    {"LaunchersNumbers", {"3.1415", "2.7"}, "3.1415", "2.7"},
+    {"CommaIsNoDecimalPoint", {"1,5", "2.5"}, "0", "2.5"},
+    {"BlanksAroundDigits", {"  4.25 ", "\t-8 "}, "4.25", "-8"},
+    {"Letters", {"abc", "7x"}, "0", "0"},
+    {"ThirdArgumentIgnored", {"1.5", "2", "3"}, "1.5", "2"},
+    {"OneArgument", {"6.5"}, "6.5", "0"},
     // Nothing is read beyond the argument vector: both numbers are 0.
-    {"NoArgument", {}, "0     0"},
+    {"NoArgument", {}, "0", "0"},
     // A double is written with at most six significant digits.
-    {"SixSignificantDigits", {"3.14159265", "1234567"}, "3.14159     1.23457e+06"},
+    {"SixSignificantDigits", {"3.14159265", "1234567"}, "3.14159", "1.23457e+06"},
 };
 
 // Test names say which case failed; the bytes are in the failure itself.
@@ -70,7 +68,7 @@ TEST_P(ArgRecv, WritesTheMessageReadsACharacterAndStaysRunning)
     const auto& [c, locale] = GetParam();
     harness::Process p(
         harness::Spawn(harness::program("arg_recv.bin"), c.args, qt_pair::env(locale.env)));
-    const std::string err = qt_pair::note(locale.env) + caption + c.numbers + "\n";
+    const std::string err = qt_pair::note(locale.env) + qt_pair::message(c.x, c.y);
 
     // The message is complete before the program waits for the character.
     ASSERT_TRUE(wait_until(p, [&] { return reading_stdin(p.pid()); })) << p.err();
@@ -98,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArgRecv,
 TEST(ArgRecvInput, NoArgumentReadsNothingBeyondTheArguments)
 {
     harness::Process p(harness::Spawn(harness::program("arg_recv.bin"), {}, qt_pair::env({"2.5"})));
-    ASSERT_TRUE(p.wait_for_err(caption));
+    ASSERT_TRUE(p.wait_for_err(qt_pair::message("0", "0"))) << p.err();
     p.collect(200ms);
-    EXPECT_EQ(p.err(), qt_pair::note_without_locale() + caption + "0     0\n");
+    EXPECT_EQ(p.err(), qt_pair::note_without_locale() + qt_pair::message("0", "0"));
 }
 
 // At the end of standard input getchar returns at once: into the event loop.
@@ -113,7 +111,7 @@ TEST(ArgRecvInput, EndOfInputLeadsIntoTheEventLoop)
     p.collect(300ms);
     EXPECT_TRUE(p.running());
     EXPECT_FALSE(reading_stdin(p.pid()));
-    EXPECT_EQ(p.err(), caption + "1     2\n");
+    EXPECT_EQ(p.err(), qt_pair::message("1", "2"));
 }
 
 }  // namespace

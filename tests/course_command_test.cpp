@@ -4,6 +4,7 @@
 // fresh clone, as far as the script can tell), so no case changes the
 // checkout; the copy is removed at the end.
 #include "harness.h"
+#include "qt_pair.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -108,6 +109,16 @@ protected:
         ASSERT_NE(at, std::string::npos) << file << " has no \"" << from << "\"";
         text.replace(at, from.size(), to);
         std::ofstream(dir_ / file, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    // The number of the first line of FILE that holds TEXT (0: none).
+    int line_of(const std::string& file, const std::string& text) const
+    {
+        std::string all = read_file(dir_ / file);
+        auto at = all.find(text);
+        if (at == std::string::npos)
+            return 0;
+        return static_cast<int>(std::count(all.begin(), all.begin() + at, '\n')) + 1;
     }
 
     // Every file of the copy with its bytes.
@@ -285,6 +296,184 @@ TEST_P(CourseUsage, ShownWithItsExitStatus)
 INSTANTIATE_TEST_SUITE_P(Cases, CourseUsage, testing::ValuesIn(usages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- programs.txt: a broken line is refused where the list is read ----------
+
+// A line put in place of func_math's; the build and the script say the same
+// about it, with its line number. REMOVE: a file taken away first.
+struct BrokenLine {
+    const char* name;
+    std::string lines;
+    std::string problem;  // "{L}": the number of the line replaced
+    int offset = 0;       // of the line the problem is on, from that line
+    std::string remove = "";
+};
+
+void PrintTo(const BrokenLine& b, std::ostream* os)
+{
+    *os << b.name;
+}
+
+const std::string grammar = ": a program's line is name | kind | English | Russian";
+
+const BrokenLine broken_lines[] = {
+    {"LeadingBlank", " func_math | lesson | powers | степени",
+     "the line begins with a blank; a program's line begins with its name"},
+    {"LeadingTab", "\tfunc_math | lesson | powers | степени",
+     "the line begins with a blank; a program's line begins with its name"},
+    {"MissingField", "func_math | lesson | powers", "a field is missing" + grammar},
+    {"EmptyField", "func_math | lesson | powers |  ", "the Russian description is empty" + grammar},
+    {"BarInDescription", "func_math | lesson | powers | roots | степени",
+     "5 fields, not four (a '|' in a description?)" + grammar},
+    {"UnknownKind", "func_math | Lesson | powers | степени",
+     "func_math has the kind 'Lesson'; a kind is lesson or qt"},
+    {"InvalidName", "func-math | lesson | powers | степени",
+     "'func-math' cannot name a program: use Latin letters, digits and _, and do not start with a "
+     "digit"},
+    {"RepeatedName", "func_math | lesson | powers | степени\nfunc_math | lesson | again | снова",
+     "func_math is listed already, on line {L}", 1},
+    {"NoDirectory", "func_maths | lesson | powers | степени",
+     "there is no directory func_maths/ for func_maths"},
+    {"NoCMakeLists", "func_math | lesson | powers | степени", "func_math/ has no CMakeLists.txt", 0,
+     "func_math/CMakeLists.txt"},
+    {"DirectoryOfNoProgram", "frame | lesson | the frame | рамка", "frame/ has no main.cpp"},
+};
+
+class CourseBrokenProgramsLine : public CourseCommand,
+                                 public testing::WithParamInterface<BrokenLine> {
+protected:
+    // Puts LINES in place of func_math's line; returns that line's number.
+    int break_list(const std::string& lines) const
+    {
+        int line = line_of("programs.txt", "\nfunc_math ") + 1;
+        std::string text = read_file(dir_ / "programs.txt");
+        auto at = text.find("\nfunc_math ") + 1;
+        text.replace(at, text.find('\n', at) - at, lines);
+        std::ofstream(dir_ / "programs.txt", std::ios::binary | std::ios::trunc) << text;
+        return line;
+    }
+};
+
+TEST_P(CourseBrokenProgramsLine, RefusedByTheBuildAndTheScriptWithItsLine)
+{
+    const BrokenLine& b = GetParam();
+    if (!b.remove.empty())
+        fs::remove(dir_ / b.remove);
+    int line = break_list(b.lines);
+    std::string problem = b.problem;
+    if (auto at = problem.find("{L}"); at != std::string::npos)
+        problem.replace(at, 3, std::to_string(line));
+    const std::string where = "programs.txt:" + std::to_string(line + b.offset) + ": ";
+
+    for (const auto& args : {std::vector<std::string>{"list"}, {"run", "russian_echo"}}) {
+        SCOPED_TRACE(args[0]);
+        auto r = harness::run(course(args), "", 20s);
+        EXPECT_EQ(r.err, "course: " + where + problem + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.exit.exited);
+        EXPECT_EQ(r.exit.code, 1);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "build")) << "the script went on to build";
+
+    auto configure = harness::run(harness::Spawn(find_in_path("cmake"), {"--preset", "run"},
+                                                 harness::utf8_env(), dir_.string()),
+                                  "", build_time);
+    EXPECT_NE(configure.err.find("\n   " + where + problem + "\n"), std::string::npos)
+        << configure.err;
+    EXPECT_TRUE(configure.exit.exited);
+    EXPECT_EQ(configure.exit.code, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CourseBrokenProgramsLine, testing::ValuesIn(broken_lines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The script says it in the user's language; CMake, as all it says, in English.
+TEST_F(CourseCommand, BrokenProgramsLineInRussian)
+{
+    int line = line_of("programs.txt", "\nfunc_math ") + 1;
+    edit("programs.txt", "\nfunc_math ", "\nfunc_math | урок |");
+    auto r = harness::run(course({"list"}, russian), "", 20s);
+    EXPECT_EQ(r.err, "course: programs.txt:" + std::to_string(line) +
+                         ": полей 6, а не четыре (знак '|' в описании?): строка программы — это "
+                         "имя | вид | по-английски | по-русски\n");
+    EXPECT_EQ(r.exit.code, 1);
+}
+
+// Empty lines, lines of blanks and comments are no programs; the build
+// writes the checked list for the tests, "NAME KIND" a line.
+TEST_F(CourseCommand, BlankAndCommentLinesAreNoPrograms)
+{
+    edit("programs.txt", "\nfunc_math ", "\n\n   \n# a comment | with | bars | too\nfunc_math ");
+    auto listed = run({"list"});
+    EXPECT_EQ(listed.exit.code, 0) << listed.err;
+    EXPECT_NE(listed.out.find("\n  func_input       "), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("\n  func_math        "), std::string::npos) << listed.out;
+
+    auto configure = harness::run(harness::Spawn(find_in_path("cmake"), {"--preset", "run"},
+                                                 harness::utf8_env(), dir_.string()),
+                                  "", build_time);
+    ASSERT_EQ(configure.exit.code, 0) << configure.err;
+    std::string list = read_file(dir_ / "build/run/programs.list");
+    const std::string first =
+        "russian_echo lesson\nbuiltin_types lesson\nfunc_input lesson\nfunc_math lesson\n";
+    EXPECT_EQ(list.substr(0, first.size()), first) << list;
+    const std::string pair = "arg_recv qt\narg_launch qt\n";
+    EXPECT_EQ(list.substr(list.size() - std::min(list.size(), pair.size())), pair) << list;
+
+    // With run's build there the script keeps what it read; a changed list
+    // is read again.
+    ASSERT_EQ(run({"list"}).exit.code, 0);
+    int line = line_of("programs.txt", "\nfunc_math ") + 1;
+    edit("programs.txt", "\nfunc_math ", "\n func_math ");
+    auto broken = run({"list"});
+    EXPECT_EQ(broken.err, "course: programs.txt:" + std::to_string(line) +
+                              ": the line begins with a blank; a program's line begins with its "
+                              "name\n");
+    EXPECT_EQ(broken.exit.code, 1);
+}
+
+// ---- the READMEs' table of programs ---------------------------------------------
+
+// The check that holds each README's table to programs.txt (a CTest test of
+// its own) names the row that is wrong.
+TEST_F(CourseCommand, ReadmeTableCheckNamesTheWrongRow)
+{
+    auto check = [&] {
+        return harness::run(harness::Spawn(find_in_path("cmake"),
+                                           {"-P", (dir_ / "cmake/check-readme.cmake").string()}),
+                            "", 20s);
+    };
+    auto passed = check();
+    EXPECT_EQ(passed.exit.code, 0) << passed.err;
+
+    // A lesson added to the list, and no row for it in either README.
+    fs::create_directory(dir_ / "my_lesson");
+    std::ofstream(dir_ / "my_lesson/main.cpp") << "int main() {}\n";
+    std::ofstream(dir_ / "my_lesson/CMakeLists.txt") << "add_lesson(my_lesson main.cpp)\n";
+    edit("programs.txt", "\nvar_decl ", "\nmy_lesson | lesson | mine | моё\nvar_decl ");
+    // And in the Russian one a row of no program.
+    edit("README.ru.md", "| `point_class` |", "| `point_klass` |");
+    auto failed = check();
+    for (const std::string& problem :
+         {"README.md:" + std::to_string(line_of("README.md", "| `var_decl` |")) +
+              ": the row of `my_lesson` is missing before this one\n",
+          "README.ru.md:" + std::to_string(line_of("README.ru.md", "| `var_decl` |")) +
+              ": the row of `my_lesson` is missing before this one\n"}) {
+        EXPECT_NE(failed.err.find("\n   " + problem), std::string::npos) << failed.err;
+    }
+    EXPECT_EQ(failed.exit.code, 1);
+
+    edit("README.md", "| `var_decl` |", "| `my_lesson` | mine | | |\n| `var_decl` |");
+    edit("README.ru.md", "| `var_decl` |", "| `my_lesson` | моё | | |\n| `var_decl` |");
+    failed = check();
+    EXPECT_NE(failed.err.find("\n   README.ru.md:" +
+                              std::to_string(line_of("README.ru.md", "| `point_klass` |")) +
+                              ": `point_klass` is no program of programs.txt\n"),
+              std::string::npos)
+        << failed.err;
+    EXPECT_EQ(failed.err.find("README.md:"), std::string::npos) << failed.err;
+    EXPECT_EQ(failed.exit.code, 1);
+}
+
 // ---- runs that build --------------------------------------------------------------
 
 std::string first_build(const std::string& program)
@@ -417,18 +606,17 @@ void PrintTo(const PairRun& p, std::ostream* os)
     *os << p.name;
 }
 
-const std::string receiver_message = "this is arg_recv.bin    1.5     2\n";
-
 const PairRun pair_runs[] = {
     {"Receiver",
      {"run", "arg_recv", "1.5", "2"},
      "course: arg_recv waits for Enter, then stays in Qt's event loop until Ctrl-C\n" +
-         receiver_message},
+         qt_pair::message("1.5", "2")},
     {"Launcher",
      {"run", "arg_launch"},
      "course: arg_launch starts arg_recv.bin, which writes its message below and waits for "
      "Enter;\ncourse: both then stay in Qt's event loop until Ctrl-C, which ends the two of "
-     "them\nthis is arg_recv.bin    3.1415     2.7\n"},
+     "them\n" +
+         qt_pair::launched_message()},
 };
 
 class CourseQtPairWithoutLocale : public CourseCommand,

@@ -1,16 +1,29 @@
-// What the tests of the Qt pair share: the environment the programs run in,
-// and what Qt itself writes to standard error besides the receiver's message.
+// What the tests of the Qt pair share: the receiver's message, the
+// environment the programs run in, and what Qt itself writes to standard
+// error besides that message (this part only where the build names the Qt
+// version: COURSE_QT_VERSION_MAJOR and _MINOR).
 #pragma once
 
 #include "harness.h"
 
 #include <string>
-
-#ifndef COURSE_QT_VERSION_MAJOR
-#error "COURSE_QT_VERSION_MAJOR and _MINOR must name the Qt version the pair is built with"
-#endif
+#include <string_view>
 
 namespace qt_pair {
+
+// The receiver's one line on standard error for the numbers X and Y as it
+// writes them (at most six significant digits): its caption, then the
+// blanks Qt's debug stream puts around the two spacers.
+inline std::string message(std::string_view x, std::string_view y)
+{
+    return "this is arg_recv.bin    " + std::string(x) + "     " + std::string(y) + "\n";
+}
+
+// The message of the receiver the launcher starts, with 3.1415 and 2.7.
+inline std::string launched_message()
+{
+    return message("3.1415", "2.7");
+}
 
 // Qt writes its messages to standard error only when it thinks that is a
 // console, and a Qt built with journald would log a pipe's messages there
@@ -20,6 +33,8 @@ inline harness::Env env(harness::Env env)
     env.push_back("QT_FORCE_STDERR_LOGGING=1");
     return env;
 }
+
+#ifdef COURSE_QT_VERSION_MAJOR
 
 // Qt's own note, not the program's. When the application object is made and
 // the character encoding of the locale is not UTF-8 (no locale at all: CI,
@@ -47,5 +62,6 @@ inline std::string note(const harness::Env& env)
     }
     return note_without_locale();
 }
+#endif
 
 }  // namespace qt_pair

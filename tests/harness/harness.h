@@ -44,7 +44,7 @@ Env no_lang_env();  // no LANG and no LC_*: the "C" locale of CI and cron
 std::string program(std::string_view name);
 
 // The course's programs as programs.txt lists them, in the order of the
-// course.
+// course: the list the build checked (programs.list in the build).
 struct Listed {
     std::string name;
     std::string kind;  // "lesson" (a console lesson) or "qt"

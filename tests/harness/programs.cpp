@@ -9,7 +9,7 @@
 #error "COURSE_BIN_DIR must name the directory of the built programs"
 #endif
 #ifndef COURSE_PROGRAMS
-#error "COURSE_PROGRAMS must name the course's list of programs (programs.txt)"
+#error "COURSE_PROGRAMS must name the list of programs the build checked (programs.list)"
 #endif
 
 namespace harness {
@@ -30,27 +30,14 @@ std::string program(std::string_view name)
 
 const std::vector<Listed>& listed_programs()
 {
+    // The list as the build checked it: "NAME KIND", a program a line.
     static const std::vector<Listed> listed = [] {
         std::ifstream in(COURSE_PROGRAMS);
         if (!in)
             throw std::runtime_error("cannot read " COURSE_PROGRAMS);
-        auto field = [](std::string& line) {
-            auto bar = line.find('|');
-            std::string f = line.substr(0, bar);
-            line.erase(0, bar == std::string::npos ? line.size() : bar + 1);
-            auto first = f.find_first_not_of(' ');
-            auto last = f.find_last_not_of(' ');
-            return first == std::string::npos ? std::string() : f.substr(first, last - first + 1);
-        };
         std::vector<Listed> v;
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            Listed l;
-            l.name = field(line);
-            l.kind = field(line);
+        for (Listed l; in >> l.name >> l.kind;)
             v.push_back(l);
-        }
         return v;
     }();
     return listed;

@@ -1,0 +1,238 @@
+# The course's list of programs (programs.txt): its one reader, used by the
+# build and, run as a script, by ./course. Whoever reads the list reads it
+# here, with the same rules and the same messages.
+#
+# The grammar, line by line:
+#   - an empty line, or one of blanks only: nothing;
+#   - a line that begins with '#': a comment;
+#   - any other line: a program, as four fields between '|':
+#       name | kind | what it shows (English) | what it shows (Russian)
+#     Blanks around a field are not part of it; the line begins with the name.
+#     The name follows COURSE_NAME_RULE and is listed once; the kind is
+#     "lesson" (a console lesson on the frame) or "qt" (the Qt 6 pair); the
+#     program's directory, named as the program, holds a main.cpp and a
+#     CMakeLists.txt. No field is empty and none holds a '|'.
+# A line that breaks a rule is an error that names it: programs.txt:LINE.
+#
+# Run as a script (cmake [-DRU=1] -P cmake/programs.cmake), it writes the
+# list for ./course to standard error, one record a line, fields between
+# '|':
+#   rule|COURSE_NAME_RULE
+#   program|NAME|KIND|ENGLISH|RUSSIAN   (each program, in the order of the course)
+#   own|NAME                            (each program of one's own)
+# and on a broken line, instead, "error|programs.txt:LINE: what is wrong" (in
+# Russian with -DRU=1) and exits with an error.
+include_guard(GLOBAL)
+# The rules of the build's CMake version here also when run as a script
+# (return(PROPAGATE), IN_LIST); a function keeps those it was defined with.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.25)
+
+# What names a program: a C identifier, so that it is a target's name, a
+# directory's name and a word on a command line alike.
+set(COURSE_NAME_RULE "^[A-Za-z_][A-Za-z0-9_]*$")
+
+# Moves the first line of the variable TEXT_VAR into LINE_VAR, without its
+# line end, and counts it in LINE_NO_VAR. Text is read so, not as a CMake
+# list, which would split a line at a ';' and not at one after a '['.
+macro(course_next_line text_var line_var line_no_var)
+  string(FIND "${${text_var}}" "\n" _course_end)
+  if(_course_end EQUAL -1)
+    set(${line_var} "${${text_var}}")
+    set(${text_var} "")
+  else()
+    string(SUBSTRING "${${text_var}}" 0 ${_course_end} ${line_var})
+    math(EXPR _course_end "${_course_end} + 1")
+    string(SUBSTRING "${${text_var}}" ${_course_end} -1 ${text_var})
+  endif()
+  math(EXPR ${line_no_var} "${${line_no_var}} + 1")
+  string(REGEX REPLACE "\r$" "" ${line_var} "${${line_var}}")  # a line end from Windows
+endmacro()
+
+# Sets COURSE_PROGRAMS_ERROR, in the scope of course_parse_programs, to the
+# error at the line being read, in the language COURSE_PROGRAMS_RU asks for.
+function(_course_programs_error english russian)
+  if(COURSE_PROGRAMS_RU)
+    set(COURSE_PROGRAMS_ERROR "${file_name}:${line_no}: ${russian}" PARENT_SCOPE)
+  else()
+    set(COURSE_PROGRAMS_ERROR "${file_name}:${line_no}: ${english}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Reads LIST_FILE. Sets COURSE_PROGRAMS (the names, in the order of the
+# course), COURSE_PROGRAM_KINDS (their kinds, in the same order) and
+# COURSE_PROGRAM_ROWS (text: "NAME|KIND|ENGLISH|RUSSIAN" a line; the
+# descriptions may hold ';' or '[', which a CMake list would not keep). On a
+# broken line it sets COURSE_PROGRAMS_ERROR instead, to "FILE:LINE: message".
+function(course_parse_programs list_file)
+  get_filename_component(dir "${list_file}" DIRECTORY)
+  get_filename_component(file_name "${list_file}" NAME)
+  set(COURSE_PROGRAMS_ERROR "" PARENT_SCOPE)
+  set(names)
+  set(kinds)
+  set(name_lines)
+  set(rows "")
+  set(grammar "name | kind | English | Russian")
+  set(grammar_ru "имя | вид | по-английски | по-русски")
+  file(READ "${list_file}" text)
+  set(line_no 0)
+  while(NOT text STREQUAL "")
+    course_next_line(text line line_no)
+
+    if(line MATCHES "^[ \t]*$" OR line MATCHES "^#")
+      continue()
+    endif()
+    if(line MATCHES "^[ \t]")
+      _course_programs_error(
+        "the line begins with a blank; a program's line begins with its name"
+        "строка начинается с пробела; строка программы начинается с её имени")
+      return(PROPAGATE COURSE_PROGRAMS_ERROR)
+    endif()
+    string(REGEX MATCHALL "[|]" bars "${line}")
+    list(LENGTH bars fields)
+    math(EXPR fields "${fields} + 1")
+    if(fields LESS 4)
+      _course_programs_error(
+        "a field is missing: a program's line is ${grammar}"
+        "не хватает поля: строка программы — это ${grammar_ru}")
+      return(PROPAGATE COURSE_PROGRAMS_ERROR)
+    elseif(fields GREATER 4)
+      _course_programs_error(
+        "${fields} fields, not four (a '|' in a description?): a program's line is ${grammar}"
+        "полей ${fields}, а не четыре (знак '|' в описании?): строка программы — это ${grammar_ru}")
+      return(PROPAGATE COURSE_PROGRAMS_ERROR)
+    endif()
+    string(REGEX MATCH "^([^|]*)[|]([^|]*)[|]([^|]*)[|]([^|]*)$" row "${line}")
+    set(field_names "name" "kind" "English description" "Russian description")
+    set(field_names_ru "имя" "вид" "описание по-английски" "описание по-русски")
+    set(values)
+    foreach(i RANGE 1 4)
+      string(STRIP "${CMAKE_MATCH_${i}}" value)
+      if(value STREQUAL "")
+        math(EXPR at "${i} - 1")
+        list(GET field_names ${at} what)
+        list(GET field_names_ru ${at} what_ru)
+        _course_programs_error(
+          "the ${what} is empty: a program's line is ${grammar}"
+          "пусто поле «${what_ru}»: строка программы — это ${grammar_ru}")
+        return(PROPAGATE COURSE_PROGRAMS_ERROR)
+      endif()
+      set(field${i} "${value}")
+    endforeach()
+    set(name "${field1}")
+    set(kind "${field2}")
+
+    if(NOT name MATCHES "${COURSE_NAME_RULE}")
+      _course_programs_error(
+        "'${name}' cannot name a program: use Latin letters, digits and _, and do not start with a digit"
+        "'${name}' не годится в имя программы: используйте латинские буквы, цифры и _, и не начинайте с цифры")
+      return(PROPAGATE COURSE_PROGRAMS_ERROR)
+    endif()
+    if(NOT kind STREQUAL "lesson" AND NOT kind STREQUAL "qt")
+      _course_programs_error(
+        "${name} has the kind '${kind}'; a kind is lesson or qt"
+        "у ${name} вид '${kind}'; вид — это lesson или qt")
+      return(PROPAGATE COURSE_PROGRAMS_ERROR)
+    endif()
+    list(FIND names "${name}" earlier)
+    if(NOT earlier EQUAL -1)
+      list(GET name_lines ${earlier} earlier)
+      _course_programs_error(
+        "${name} is listed already, on line ${earlier}"
+        "${name} уже есть в списке, в строке ${earlier}")
+      return(PROPAGATE COURSE_PROGRAMS_ERROR)
+    endif()
+    if(NOT IS_DIRECTORY "${dir}/${name}")
+      _course_programs_error(
+        "there is no directory ${name}/ for ${name}"
+        "для ${name} нет каталога ${name}/")
+      return(PROPAGATE COURSE_PROGRAMS_ERROR)
+    endif()
+    foreach(needed CMakeLists.txt main.cpp)
+      if(NOT EXISTS "${dir}/${name}/${needed}")
+        _course_programs_error(
+          "${name}/ has no ${needed}"
+          "в ${name}/ нет ${needed}")
+        return(PROPAGATE COURSE_PROGRAMS_ERROR)
+      endif()
+    endforeach()
+
+    list(APPEND names "${name}")
+    list(APPEND kinds "${kind}")
+    list(APPEND name_lines ${line_no})
+    string(APPEND rows "${name}|${kind}|${field3}|${field4}\n")
+  endwhile()
+  set(COURSE_PROGRAMS ${names} PARENT_SCOPE)
+  set(COURSE_PROGRAM_KINDS ${kinds} PARENT_SCOPE)
+  set(COURSE_PROGRAM_ROWS "${rows}" PARENT_SCOPE)
+endfunction()
+
+# Sets OUT to the programs of one's own in SOURCE_DIR, by name: every other
+# directory there, named as a program, that holds a main.cpp and a
+# CMakeLists.txt. LISTED are the course's programs.
+function(course_own_programs source_dir listed out)
+  file(GLOB found RELATIVE "${source_dir}" "${source_dir}/*/main.cpp")
+  set(own)
+  foreach(file IN LISTS found)
+    string(REGEX REPLACE "/main[.]cpp$" "" name "${file}")
+    if(name MATCHES "${COURSE_NAME_RULE}" AND NOT name IN_LIST listed
+       AND EXISTS "${source_dir}/${name}/CMakeLists.txt")
+      list(APPEND own "${name}")
+    endif()
+  endforeach()
+  set(${out} ${own} PARENT_SCOPE)
+endfunction()
+
+# For the build: reads LIST_FILE into COURSE_LESSONS (kind "lesson") and
+# COURSE_QT_PROGRAMS (kind "qt"), in the order of the course, or stops the
+# configure at a broken line. The checked list goes into the build as
+# programs.list, "NAME KIND" a line, for the tests. A changed list configures
+# the build again.
+function(course_read_programs list_file)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list_file}")
+  course_parse_programs("${list_file}")
+  if(COURSE_PROGRAMS_ERROR)
+    # A line that begins with a blank CMake shows as it is, not wrapped.
+    message(FATAL_ERROR " ${COURSE_PROGRAMS_ERROR}")
+  endif()
+  set(lessons)
+  set(qt)
+  set(listed "")
+  foreach(name kind IN ZIP_LISTS COURSE_PROGRAMS COURSE_PROGRAM_KINDS)
+    if(kind STREQUAL "lesson")
+      list(APPEND lessons ${name})
+    else()
+      list(APPEND qt ${name})
+    endif()
+    string(APPEND listed "${name} ${kind}\n")
+  endforeach()
+  # Written only when it changed, so a configure does not make it look new.
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/programs.list" CONTENT "${listed}" @ONLY)
+  set(COURSE_LESSONS ${lessons} PARENT_SCOPE)
+  set(COURSE_QT_PROGRAMS ${qt} PARENT_SCOPE)
+endfunction()
+
+# cmake -P cmake/programs.cmake: the list for ./course (see the top).
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  get_filename_component(course_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
+  set(COURSE_PROGRAMS_RU "${RU}")
+  course_parse_programs("${course_dir}/programs.txt")
+  # On standard error, where message() writes without a decoration: CMake
+  # has no plain way to standard output, short of a child process, which
+  # would cost ./course run more than the reading does.
+  if(COURSE_PROGRAMS_ERROR)
+    message(NOTICE "error|${COURSE_PROGRAMS_ERROR}")
+    message(FATAL_ERROR " ${COURSE_PROGRAMS_ERROR}")
+  endif()
+  course_own_programs("${course_dir}" "${COURSE_PROGRAMS}" own)
+  set(records "rule|${COURSE_NAME_RULE}\n")
+  string(REGEX REPLACE "([^\n]*\n)" "program|\\1" rows "${COURSE_PROGRAM_ROWS}")
+  string(APPEND records "${rows}")
+  foreach(name IN LISTS own)
+    string(APPEND records "own|${name}\n")
+  endforeach()
+  string(REGEX REPLACE "\n$" "" records "${records}")
+  message(NOTICE "${records}")
+endif()
+
+cmake_policy(POP)
