@@ -95,6 +95,14 @@ std::string windows(std::string_view utf8)
     return out;
 }
 
+// The Windows build's programs: this build's, or those COURSE_TEST_WINDOWS_BIN
+// names (the test of a new lesson runs this test on a copy of the tree).
+std::string windows_bin()
+{
+    const char* v = std::getenv("COURSE_TEST_WINDOWS_BIN");
+    return v != nullptr && *v != '\0' ? v : COURSE_WINDOWS_BIN;
+}
+
 // ---- the shared Wine prefix --------------------------------------------------
 
 harness::Env wine_env(const std::string& prefix)
@@ -109,7 +117,7 @@ class WinePrefix : public testing::Environment {
 public:
     void SetUp() override
     {
-        const std::string bin = COURSE_WINDOWS_BIN;
+        const std::string bin = windows_bin();
         if (std::string_view(COURSE_WINE).empty() || std::string_view(COURSE_WINESERVER).empty()) {
             skip_ = "Wine is not installed (Debian: wine wine64); the Windows build is not run";
             return;
@@ -174,7 +182,7 @@ WinePrefix* const wine =
 // Starts a lesson's .exe under Wine with its input queued and then closed.
 std::unique_ptr<harness::Process> start(std::string_view lesson, std::string_view input)
 {
-    auto exe = std::string(COURSE_WINDOWS_BIN) + "/" + std::string(lesson) + ".exe";
+    auto exe = windows_bin() + "/" + std::string(lesson) + ".exe";
     auto p = std::make_unique<harness::Process>(
         harness::Spawn(COURSE_WINE, {exe}, wine_env(wine->prefix())));
     p->send(input);

@@ -40,7 +40,14 @@ using Env = std::vector<std::string>;
 Env utf8_env();     // LANG=C.UTF-8, as on a usual Linux desktop
 Env no_lang_env();  // no LANG and no LC_*: the "C" locale of CI and cron
 
-// Full path of a program built by this project (its bin/ directory).
+// The course's source tree and the build whose programs run: the ones this
+// harness was built with, or the ones that COURSE_TEST_SOURCE_DIR and
+// COURSE_TEST_BUILD_DIR name (a test that runs the tests on a copy of the
+// tree sets them).
+std::string source_dir();
+std::string build_dir();
+
+// Full path of a program of that build (its bin/ directory).
 std::string program(std::string_view name);
 
 // The course's programs as programs.txt lists them, in the order of the

@@ -2,14 +2,15 @@
 // environments and text helpers the tests use with them.
 #include "harness.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
-#ifndef COURSE_BIN_DIR
-#error "COURSE_BIN_DIR must name the directory of the built programs"
+#ifndef COURSE_BUILD_DIR
+#error "COURSE_BUILD_DIR must name the build: its bin/ and the programs.list it checked"
 #endif
-#ifndef COURSE_PROGRAMS
-#error "COURSE_PROGRAMS must name the list of programs the build checked (programs.list)"
+#ifndef COURSE_SOURCE_DIR
+#error "COURSE_SOURCE_DIR must name the course's source tree"
 #endif
 
 namespace harness {
@@ -23,18 +24,39 @@ Env no_lang_env()
     return {};
 }
 
+namespace {
+
+std::string from_env(const char* name, const char* otherwise)
+{
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? v : otherwise;
+}
+
+}  // namespace
+
+std::string source_dir()
+{
+    return from_env("COURSE_TEST_SOURCE_DIR", COURSE_SOURCE_DIR);
+}
+
+std::string build_dir()
+{
+    return from_env("COURSE_TEST_BUILD_DIR", COURSE_BUILD_DIR);
+}
+
 std::string program(std::string_view name)
 {
-    return std::string(COURSE_BIN_DIR) + "/" + std::string(name);
+    return build_dir() + "/bin/" + std::string(name);
 }
 
 const std::vector<Listed>& listed_programs()
 {
     // The list as the build checked it: "NAME KIND", a program a line.
     static const std::vector<Listed> listed = [] {
-        std::ifstream in(COURSE_PROGRAMS);
+        const std::string list = build_dir() + "/programs.list";
+        std::ifstream in(list);
         if (!in)
-            throw std::runtime_error("cannot read " COURSE_PROGRAMS);
+            throw std::runtime_error("cannot read " + list);
         std::vector<Listed> v;
         for (Listed l; in >> l.name >> l.kind;)
             v.push_back(l);

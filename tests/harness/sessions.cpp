@@ -7,10 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#ifndef COURSE_SOURCE_DIR
-#error "COURSE_SOURCE_DIR must name the course's source tree"
-#endif
-
 namespace harness {
 
 namespace {
@@ -348,7 +344,7 @@ std::vector<Step> steps_for(std::string_view output, const std::vector<Step>& in
 
 std::string sessions_file(std::string_view lesson)
 {
-    return std::string(COURSE_SOURCE_DIR) + "/" + std::string(lesson) + "/sessions.txt";
+    return source_dir() + "/" + std::string(lesson) + "/sessions.txt";
 }
 
 }  // namespace harness

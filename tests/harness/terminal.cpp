@@ -16,10 +16,6 @@
 
 using namespace std::chrono_literals;
 
-#ifndef COURSE_BIN_DIR
-#error "COURSE_BIN_DIR must name the directory of the built programs"
-#endif
-
 namespace harness {
 
 using namespace detail;
@@ -320,7 +316,7 @@ Shell::Shell(Env env)
     env.push_back("TERM=dumb");
     env.push_back("PS1=" + std::string(prompt));
     env.push_back("HISTFILE=/dev/null");
-    Spawn spawn("/bin/bash", {"--norc", "--noprofile", "-i"}, std::move(env), COURSE_BIN_DIR);
+    Spawn spawn("/bin/bash", {"--norc", "--noprofile", "-i"}, std::move(env), build_dir() + "/bin");
     Exec exec(spawn, token_);
     pid_ = fork_session_leader();
     if (pid_ == 0)  // bash owns the terminal
