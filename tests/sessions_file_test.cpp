@@ -1,0 +1,146 @@
+// The sessions file as `course_session` reads it: a line that breaks its
+// rules is named by file and line and nothing is run; every byte survives
+// the file's quoting, typed in and written back; and `record` keeps what it
+// did not change as the teacher wrote it.
+#include "harness.h"
+#include "tables.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#ifndef COURSE_SESSION
+#error "COURSE_SESSION must name the course_session program"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A sessions file of its own for each case, removed afterwards.
+class SessionsFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "sessions.XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& text) const { std::ofstream(file(), std::ios::binary) << text; }
+    std::string read() const
+    {
+        std::ifstream in(file(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::string file() const { return (dir_ / "sessions.txt").string(); }
+
+    // course_session VERB on the file, with /bin/cat as the program: what is
+    // typed is what it writes.
+    harness::Result tool(const std::string& verb) const
+    {
+        return harness::run(harness::Spawn(COURSE_SESSION, {verb, "cat", file(), "/bin/cat"}), "");
+    }
+
+    fs::path dir_;
+};
+
+struct Broken {
+    const char* name;
+    std::string text;
+    std::string error;  // what course_session says, after "FILE:"
+};
+void PrintTo(const Broken& b, std::ostream* os)
+{
+    *os << b.name;
+}
+
+const Broken broken[] = {
+    {"NoClosingQuote", "case A\nin \"abc\n", "2: the text has no closing \"\n"},
+    {"NoQuotes", "case A\nout abc\n", "2: a text in double quotes is missing\n"},
+    {"UnknownEscape", "case A\nin \"a\\qb\"\n",
+     "2: unknown escape \\q; use \\n \\t \\r \\\\ \\\" or \\xHH\n"},
+    {"ShortHexEscape", "case A\nin \"\\x4\"\n", "2: \\x takes two hex digits: \\x0a, \\xff\n"},
+    {"TwoTextsOnALine", "case A\nin \"a\" \"b\"\n", "2: more after the text: one text a line\n"},
+    {"NoCountAfterStar", "case A\nin \"a\" * x\n",
+     "2: after * comes how many times, a whole number from 1\n"},
+    {"StepBeforeCase", "# head\nin \"a\"\n", "2: `in` before the first `case NAME`\n"},
+    {"UnknownLine", "case A\nkey\nwait\n",
+     "3: unknown line `wait`; a line is case, in, out, key, windows or a # comment\n"},
+    {"TwoKeys", "case A\nkey\nkey\n", "3: a second `key` in the case\n"},
+    {"TwoCasesOneName", "case A\ncase A\n", "2: a second case named A\n"},
+    {"CaseNameWithBlank", "case A b\n",
+     "1: a case is named with Latin letters, digits and _: case Sum\n"},
+    {"CommentInsideACase", "case A\nin \"a\\n\"\n# why\nout \"a\\n\"\n",
+     "4: a comment inside a case; put it above the case's `case` line\n"},
+};
+
+class BrokenSessionsFile : public SessionsFile, public testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenSessionsFile, IsNamedByLineAndNothingRuns)
+{
+    write(GetParam().text);
+    for (const char* verb : {"check", "record"}) {
+        auto r = tool(verb);
+        EXPECT_EQ(r.exit.code, 2) << verb;
+        EXPECT_EQ(r.err, file() + ":" + GetParam().error) << verb;
+        EXPECT_EQ(r.out, "") << verb;
+    }
+    EXPECT_EQ(read(), GetParam().text) << "a broken file is left as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BrokenSessionsFile, testing::ValuesIn(broken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every byte, typed as \xHH, comes back through cat as the same byte: record
+// writes the output in the file's own quoting, and check reads it back.
+TEST_F(SessionsFile, EveryByteSurvivesTheQuoting)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string typed;
+    for (int b = 0; b < 256; ++b)
+        typed += std::string("\\x") + hex[b >> 4] + hex[b & 15];
+    write("case Bytes\nin  \"" + typed + "\"\n");
+    auto recorded = tool("record");
+    ASSERT_EQ(recorded.exit.code, 0) << recorded.err;
+    auto checked = tool("check");
+    EXPECT_EQ(checked.exit.code, 0) << checked.err << read();
+    EXPECT_EQ(checked.err, "course: cat: 1 case matches\n");
+}
+
+// What a teacher wrote and record did not change stays as it was written:
+// comments, a repeated text, the order of the lines; new output is written
+// a line a step, with a blank at a line's end inside the quotes, Cyrillic as
+// it is, and each `in` where the program read it.
+TEST_F(SessionsFile, RecordKeepsWhatItDidNotChange)
+{
+    const std::string kept = "# Why this case is here.\n"
+                             "case Repeated\n"
+                             "in  \"ab\" * 3\n"
+                             "out \"ab\" * 3\n"
+                             "in  \"\\n\"\n"
+                             "out \"\\n\"\n"
+                             "\n";
+    write("# The head.\n\n" + kept + "case New\nin  \"Ёж \\n\"\nin  \"x\\n\"\n");
+    auto recorded = tool("record");
+    ASSERT_EQ(recorded.exit.code, 0) << recorded.err;
+    EXPECT_EQ(read(), "# The head.\n\n" + kept +
+                          "case New\n"
+                          "in  \"Ёж \\n\"\n"
+                          "out \"Ёж \\n\"\n"
+                          "in  \"x\\n\"\n"
+                          "out \"x\\n\"\n");
+    EXPECT_EQ(recorded.err, "course: cat, case New: recorded anew\n"
+                            "  before (-) and now (+):\n"
+                            "    + \"Ёж \\n\"\n"
+                            "    + \"x\\n\"\n"
+                            "course: cat: 1 of 2 cases recorded anew in " +
+                                file() + "\n");
+    EXPECT_EQ(tool("record").err, "course: cat: nothing changed\n");
+}
+
+}  // namespace
