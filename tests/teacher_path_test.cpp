@@ -1,0 +1,150 @@
+// The teacher's path, in a copy of the tree: a changed caption is named by
+// ./course check and taken by ./course record; a lesson added by the three
+// documented steps (its folder, its line in programs.txt with its README
+// rows, ./course record) is checked, and the generic tests of this build,
+// run on the copy, take it in by name with no other edit.
+#include "course_tree.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+#ifndef GENERIC_TESTS
+#error "GENERIC_TESTS must list the generic test programs, separated by ,"
+#endif
+#ifndef WINE_TEST
+#error "WINE_TEST must name the Wine test program (or be empty)"
+#endif
+
+namespace {
+
+using course_tree::read_file;
+
+class TeacherPath : public course_tree::CourseTree {
+protected:
+    // A run that may configure and build the copy first.
+    harness::Result slow(std::vector<std::string> args, harness::Env env = harness::utf8_env()) const
+    {
+        return harness::run(course(std::move(args), std::move(env)), "", 600s);
+    }
+    void append(const std::string& file, const std::string& text) const
+    {
+        std::ofstream(dir_ / file, std::ios::binary | std::ios::app) << text;
+    }
+    // A test program of this build with the copy as its tree, on the cases
+    // that name the lesson.
+    harness::Result generic(const std::string& test, const std::string& lesson,
+                            harness::Env env) const
+    {
+        env.push_back("COURSE_TEST_SOURCE_DIR=" + dir_.string());
+        env.push_back("COURSE_TEST_BUILD_DIR=" + (dir_ / "build/run").string());
+        return harness::run(harness::Spawn(test, {"--gtest_filter=*" + lesson + "*"}, env), "",
+                            300s);
+    }
+};
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST_F(TeacherPath, ChangedCaptionIsNamedByCheckAndTakenByRecord)
+{
+    const std::string before = read_file(dir_ / "builtin_types/sessions.txt");
+    edit("builtin_types/main.cpp", "\"Set data  x and  y\"", "\"Enter x and y:\"");
+
+    auto checked = slow({"check", "builtin_types"});
+    EXPECT_EQ(checked.exit.code, 1);
+    EXPECT_NE(checked.err.find("course: builtin_types, case Usual: the output differs\n"
+                               "  typed:\n"
+                               "    \"строка\\n\"\n"
+                               "    \"3 4\\n\"\n"
+                               "  expected (-) and written (+):\n"),
+              std::string::npos)
+        << checked.err;
+    EXPECT_NE(checked.err.find("    - \"Set data  x and  y\\n\"\n"
+                               "    + \"Enter x and y:\\n\"\n"),
+              std::string::npos)
+        << checked.err;
+    auto in_russian = slow({"check", "builtin_types"}, course_tree::russian);
+    EXPECT_EQ(in_russian.exit.code, 1);
+    EXPECT_NE(in_russian.err.find("course: builtin_types, случай Usual: вывод не совпадает\n"),
+              std::string::npos)
+        << in_russian.err;
+
+    auto recorded = slow({"record", "builtin_types"});
+    EXPECT_EQ(recorded.exit.code, 0) << recorded.err;
+    // The new caption wherever the old one stood, and nothing else changed.
+    EXPECT_EQ(read_file(dir_ / "builtin_types/sessions.txt"),
+              replaced(before, "Set data  x and  y\\n", "Enter x and y:\\n"));
+    auto again = slow({"check", "builtin_types"});
+    EXPECT_EQ(again.exit.code, 0) << again.err;
+}
+
+TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
+{
+    // 1. The folder.
+    ASSERT_EQ(run({"new", "my_lesson"}).exit.code, 0);
+    // 2. Its line in programs.txt, and its row in each README's table.
+    append("programs.txt", "my_lesson       | lesson | a greeting | приветствие\n");
+    edit("README.md", "| `arg_recv` |", "| `my_lesson` | a greeting | a name | the name again |\n| `arg_recv` |");
+    edit("README.ru.md", "| `arg_recv` |", "| `my_lesson` | приветствие | имя | то же имя |\n| `arg_recv` |");
+    // 3. Record: one case typing nothing; a typed name, recorded again.
+    auto first = slow({"record", "my_lesson"});
+    ASSERT_EQ(first.exit.code, 0) << first.err;
+    edit("my_lesson/sessions.txt", "case Usual\n", "case Usual\nin  \"Аня\\n\"\n");
+    auto second = slow({"record", "my_lesson"});
+    ASSERT_EQ(second.exit.code, 0) << second.err;
+    EXPECT_NE(read_file(dir_ / "my_lesson/sessions.txt")
+                  .find("case Usual\n"
+                        "out \"Моя программа my_lesson\\n\"\n"
+                        "out \"Как тебя зовут?\\n\"\n"
+                        "in  \"Аня\\n\"\n"
+                        "out \"Привет, Аня!\\n\"\n"
+                        "key\n"),
+              std::string::npos)
+        << read_file(dir_ / "my_lesson/sessions.txt");
+
+    auto checked = slow({"check"});
+    EXPECT_EQ(checked.exit.code, 0) << checked.err;
+    EXPECT_NE(checked.err.find("course: my_lesson: 1 case matches\n"), std::string::npos)
+        << checked.err;
+    auto readme = harness::run(
+        harness::Spawn(course_tree::find_in_path("cmake"), {"-P", "cmake/check-readme.cmake"},
+                       harness::utf8_env(), dir_.string()),
+        "");
+    EXPECT_EQ(readme.exit.code, 0) << readme.err;
+
+    // Every generic test takes the lesson in, by name, and passes.
+    std::string tests = GENERIC_TESTS;
+    for (std::size_t at = 0; at < tests.size();) {
+        std::size_t end = std::min(tests.find(',', at), tests.size());
+        std::string test = tests.substr(at, end - at);
+        at = end + 1;
+        auto r = generic(test, "my_lesson", {});
+        EXPECT_EQ(r.exit.code, 0) << test << "\n" << r.out;
+        EXPECT_NE(r.out.find("my_lesson"), std::string::npos) << test << " did not take it in";
+        EXPECT_NE(r.out.find("[  PASSED  ]"), std::string::npos) << test << "\n" << r.out;
+    }
+
+    // And its Windows build, under Wine.
+    if (std::string_view(WINE_TEST).empty())
+        GTEST_SKIP() << "this build runs no Windows build";
+    const std::string cmake = course_tree::find_in_path("cmake");
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--preset", "mingw"},
+          std::vector<std::string>{"--build", "build/mingw", "--target", "my_lesson", "russian_echo"}}) {
+        auto r = harness::run(harness::Spawn(cmake, args, harness::utf8_env(), dir_.string()), "", 600s);
+        ASSERT_EQ(r.exit.code, 0) << r.out << r.err;
+    }
+    auto wine = generic(WINE_TEST, "my_lesson",
+                        {"COURSE_TEST_WINDOWS_BIN=" + (dir_ / "build/mingw/bin").string()});
+    EXPECT_EQ(wine.exit.code, 0) << wine.out;
+    EXPECT_NE(wine.out.find("[       OK ] Lessons/WineLesson.WritesWindowsBytes/my_lesson_Usual"),
+              std::string::npos)
+        << wine.out;
+}
+
+}  // namespace
