@@ -791,15 +791,19 @@ Exit Terminal::wait_exit(ms timeout)
 
 // ---- Shell ----------------------------------------------------------------------
 
-Shell::Shell(Env env)
+Shell::Shell(Env env, ShellKind kind)
 {
     env.push_back("TERM=dumb");
     env.push_back("PS1=" + std::string(prompt));
     env.push_back("HISTFILE=/dev/null");
-    Spawn spawn("/bin/bash", {"--norc", "--noprofile", "-i"}, std::move(env), COURSE_BIN_DIR);
+    // dash reads no start-up file when ENV is unset, which the Env ensures.
+    Spawn spawn =
+        kind == ShellKind::dash
+            ? Spawn("/bin/dash", {"-i"}, std::move(env), COURSE_BIN_DIR)
+            : Spawn("/bin/bash", {"--norc", "--noprofile", "-i"}, std::move(env), COURSE_BIN_DIR);
     Exec exec(spawn, token_);
     pid_ = fork_session_leader();
-    if (pid_ == 0)  // bash owns the terminal
+    if (pid_ == 0)  // the shell owns the terminal
         exec.run(slave_, slave_, slave_);
     if (!wait_prompt())
         throw std::runtime_error("bash did not show its prompt:\n" + screen_);
