@@ -12,6 +12,7 @@
 //
 // Each figure is the median of several runs, the two sides taking turns.
 #include "harness.h"
+#include "key_wait.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -103,10 +104,12 @@ int main()
     }
     row("key wait: processor time over a 2 s wait", median(share), median(busy_share), "%",
         "under 1 %");
-    // The lesson reads the rest of the key press until the terminal has been
-    // quiet for 40 ms; the yardstick leaves the key where it is.
-    row("key wait: key press to exit", median(reaction), median(busy_reaction), "ms",
-        "under 100 ms");
+    // The lesson takes the key press once the terminal has been quiet for
+    // the grace period; the yardstick leaves the key where it is.
+    const std::string reaction_row = "key wait: key press to exit (" +
+                                     std::to_string(key_wait::key_press_grace.count()) +
+                                     " ms of quiet included)";
+    row(reaction_row.c_str(), median(reaction), median(busy_reaction), "ms", "under 100 ms");
 
     // Echo of a 20 MB line.
     std::string line;
