@@ -115,16 +115,19 @@ bool holds(int fd, const termios& mode)
 // Sets the wait's mode, from the foreground only, and only over a mode this
 // wait knows: the one it found (as it found it, or put back at a stop by the
 // wait or the shell) or its own (after a stop it had no hand in: SIGSTOP).
-// Any other mode is someone else's, set meanwhile, and stays. Should the shell
+// Any other mode is someone else's, set meanwhile, and stays. Where the mode
+// it found is a wait mode already (the other lesson of a pipeline waits, a
+// full-screen parent keeps no echo), the wait never touches the terminal at
+// all, so it cannot undo what the other puts back meanwhile. Should the shell
 // take the terminal in between, the change stops us with SIGTTOU, as any job
 // that touches the terminal from the background, and is made once `fg`
 // gives it back.
 void enter_wait_mode(int fd)
 {
     termios now;
-    if (tcgetattr(fd, &now) != 0)
+    if (same_mode(saved_mode, wait_mode) || tcgetattr(fd, &now) != 0)
         return;
-    if (mode_set && !same_mode(now, saved_mode) && !same_mode(now, our_mode))
+    if (!same_mode(now, saved_mode) && !(mode_set && same_mode(now, our_mode)))
         return;
     if (tcsetattr(fd, TCSANOW, &wait_mode) == 0 && tcgetattr(fd, &our_mode) == 0)
         mode_set = 1;
@@ -135,11 +138,6 @@ void enter_wait_mode(int fd)
 // made instead of stopping us. (The shell, which has the terminal then, has
 // either set its own mode already, and it stays, or left ours, which is of no
 // use to it.)
-//
-// The look and the change are two steps, and another process may change the
-// terminal in between: so where the wait found a mode that was already its
-// own (the other lesson of a pipeline was waiting, a full-screen parent keeps
-// no echo), there is nothing to put back and the terminal is not touched.
 void put_back(int fd)
 {
     if (fd < 0 || !mode_set || same_mode(saved_mode, our_mode))
