@@ -18,9 +18,9 @@
 // command line.
 //
 // The terminal belongs to its foreground process group; the shell takes it
-// back while a job is stopped or runs in the background. So the wait changes
-// the terminal only while the lesson is in the foreground, and a lesson that
-// is not has no keyboard: it returns at once, as with no terminal at all.
+// back while a job is stopped or runs in the background. So the wait sets its
+// mode only while the lesson is in the foreground, and a lesson that is not
+// has no keyboard: it returns at once, as with no terminal at all.
 //
 // Others change the terminal too: the other lesson of a pipeline, a parent
 // with a mode of its own (watch), the shell when it takes the terminal back.
@@ -35,12 +35,13 @@
 //
 // Signals. Outside pselect() the signals the wait handles are blocked, so a
 // handler never runs between a check and the change it allows. Each signal
-// whose default action ends the process restores the terminal and then ends
-// the process by that same signal, so the parent sees why it ended. Ctrl-Z
-// restores the terminal and stops the process; once it is continued in the
-// foreground the wait mode comes back, and if it is continued in the
-// background the wait ends. A signal ignored when the wait starts stays
-// ignored, and one the program handles itself stays the program's.
+// whose default action ends the process puts the terminal back (by the rule
+// above) and then ends the process by that same signal, so the parent sees
+// why it ended. Ctrl-Z puts the terminal back and stops the process; once it
+// is continued in the foreground the wait mode comes back, and if it is
+// continued in the background the wait ends. A signal ignored when the wait
+// starts stays ignored, and one the program handles itself stays the
+// program's.
 #include "key_wait.h"
 #include "../console.h"
 
