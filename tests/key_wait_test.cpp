@@ -20,6 +20,7 @@
 #include <dirent.h>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -504,6 +505,9 @@ class KeyWaitNotAlone : public testing::TestWithParam<AtShell> {};
 TEST_P(KeyWaitNotAlone, ShellGetsItsTerminalBack)
 {
     const Company& company = GetParam().company;
+    // dash is essential on Debian; elsewhere it may be missing.
+    if (GetParam().shell == ShellKind::dash && access("/bin/dash", X_OK) != 0)
+        GTEST_SKIP() << "no /bin/dash";
     Shell sh(harness::utf8_env(), GetParam().shell);
     const pid_t shell_group = sh.foreground_group();
     const std::string before = stty(sh);
