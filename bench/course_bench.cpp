@@ -15,6 +15,8 @@
 //
 // Each figure is the median of several runs, the two sides taking turns.
 #include "harness.h"
+#include "key_wait.h"
+#include "sessions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -99,10 +101,12 @@ int main(int argc, char* argv[])
     const std::string run_bin = argv[1];
     std::printf("| measure | lesson | yardstick | ratio | goal |\n|---|---|---|---|---|\n");
 
-    // Key wait.
+    // Key wait: logic_ops, once all its usual session shows.
+    const std::string waiting_screen =
+        harness::read_sessions(harness::sessions_file("logic_ops")).cases.at(0).screen();
     std::vector<double> share, busy_share, reaction, busy_reaction;
     for (int i = 0; i < 3; ++i) {
-        auto lesson = measure_wait(harness::program("logic_ops"), " b = true \r\n");
+        auto lesson = measure_wait(harness::program("logic_ops"), waiting_screen);
         auto busy = measure_wait(harness::program("busy_wait"), "");
         share.push_back(lesson.cpu_share * 100);
         busy_share.push_back(busy.cpu_share * 100);
@@ -111,10 +115,12 @@ int main(int argc, char* argv[])
     }
     row("key wait: processor time over a 2 s wait", median(share), median(busy_share), "%",
         "under 1 %");
-    // The lesson reads the rest of the key press until the terminal has been
-    // quiet for 40 ms; the yardstick leaves the key where it is.
-    row("key wait: key press to exit", median(reaction), median(busy_reaction), "ms",
-        "under 100 ms");
+    // The lesson takes the key press once the terminal has been quiet for
+    // the grace period; the yardstick leaves the key where it is.
+    const std::string reaction_row = "key wait: key press to exit (" +
+                                     std::to_string(key_wait::key_press_grace.count()) +
+                                     " ms of quiet included)";
+    row(reaction_row.c_str(), median(reaction), median(busy_reaction), "ms", "under 100 ms");
 
     // Echo of a 20 MB line.
     std::string line;

@@ -39,11 +39,13 @@
 //          key press (an arrow's escape sequence too) and anything typed
 //          ahead of it are read, because the next reader of the terminal is
 //          the shell, which would take a left-over Ctrl-D as the end of the
-//          session and a letter as part of the next command. The terminal is
-//          restored on every way out, including every signal that ends the
-//          process, and is changed only while the lesson is in the
-//          foreground. Without a terminal, or in the background, there is no
-//          keyboard and the wait returns at once.
+//          session and a letter as part of the next command. The mode the
+//          wait found is put back on every way out, including every signal
+//          that ends the process, wherever the terminal still holds the
+//          wait's own mode: what another program set since (the other lesson
+//          of a pipeline, watch, the shell) stays. The wait mode is set only
+//          while the lesson is in the foreground. Without a terminal, or in
+//          the background, there is no keyboard and the wait returns at once.
 #pragma once
 
 void setup_codepage();

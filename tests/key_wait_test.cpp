@@ -3,16 +3,23 @@
 // leaves the terminal as it found it on every way out. Then the same at a
 // real shell, where what the lesson leaves in the terminal reaches the next
 // command line, and where job control moves the terminal between the shell
-// and the lesson.
+// and the lesson. Last, at bash and at dash, the wait among others who change
+// the terminal: a second lesson in the pipeline, a parent with a mode of its
+// own, a shell that takes the terminal back while the lesson is stopped.
 //
 // The subject on the tiny shell of the harness is builtin_types, a lesson that
 // reads a line and two numbers from the terminal and then waits; at bash it
 // is logic_ops, which only writes and waits.
+#include "key_wait.h"
 #include "lessons.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +28,7 @@ using namespace std::chrono_literals;
 namespace {
 
 using harness::Shell;
+using harness::ShellKind;
 using harness::Terminal;
 
 bool same_settings(const termios& a, const termios& b)
@@ -90,7 +98,7 @@ TEST(KeyWait, KeyPressSplitInTwoIsConsumedWhole)
     Terminal t(harness::program(subject));
     start_waiting(t);
     t.type("\x1b");
-    std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(key_wait::key_press_grace / 4);
     t.type("[A");
     auto e = t.wait_exit(5s);
     ASSERT_TRUE(e.exited);
@@ -351,5 +359,197 @@ TEST(KeyWaitAtShell, InTheBackgroundItDoesNotWait)
     EXPECT_NE(shown.find("status 0\r\n"), std::string::npos) << shown;
     EXPECT_EQ(stty(sh), before);
 }
+
+// ---- not alone on the terminal ----------------------------------------------
+
+// A file of /proc/PID, or nothing once the process is gone (which it may be
+// midway through the reading).
+std::string proc_file(pid_t pid, const char* name)
+{
+    std::string text;
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/" + name).c_str(), "r");
+    if (!f)
+        return text;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    std::fclose(f);
+    return text;
+}
+
+// The processes of a process group that still run (zombies left out).
+std::vector<pid_t> group_members(pid_t group)
+{
+    std::vector<pid_t> members;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return members;
+    while (dirent* entry = readdir(proc)) {
+        pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0)
+            continue;
+        std::string text = proc_file(pid, "stat");
+        auto name_end = text.rfind(')');
+        if (name_end == std::string::npos)
+            continue;
+        std::istringstream fields(text.substr(name_end + 1));
+        char state = 0;
+        pid_t parent = 0, pgrp = 0;
+        if (fields >> state >> parent >> pgrp && pgrp == group && state != 'Z')
+            members.push_back(pid);
+    }
+    closedir(proc);
+    return members;
+}
+
+// Whether a process sleeps in the key wait: the wait catches SIGCONT, and
+// lets the signals it handles through only while it sleeps.
+bool sleeps_in_key_wait(pid_t pid)
+{
+    std::istringstream status(proc_file(pid, "status"));
+    std::string line;
+    char state = 0;
+    unsigned long long caught = 0, blocked = ~0ULL;
+    while (std::getline(status, line)) {
+        std::istringstream value(line.substr(line.find(':') + 1));
+        if (line.rfind("State:", 0) == 0)
+            value >> state;
+        else if (line.rfind("SigCgt:", 0) == 0)
+            value >> std::hex >> caught;
+        else if (line.rfind("SigBlk:", 0) == 0)
+            value >> std::hex >> blocked;
+    }
+    const unsigned long long cont = 1ULL << (SIGCONT - 1);
+    return state == 'S' && (caught & cont) != 0 && (blocked & cont) == 0;
+}
+
+// Waits until `lessons` processes of the terminal's foreground job, not the
+// shell's own group, sleep in the key wait; returns that job's process group,
+// or 0 when they did not in time.
+pid_t wait_lessons_waiting(Shell& sh, pid_t shell_group, int lessons)
+{
+    auto until = std::chrono::steady_clock::now() + harness::wait_limit;
+    while (std::chrono::steady_clock::now() < until) {
+        pid_t job = sh.foreground_group();
+        int waiting = 0;
+        if (job > 0 && job != shell_group) {
+            for (pid_t pid : group_members(job))
+                waiting += sleeps_in_key_wait(pid) ? 1 : 0;
+        }
+        if (waiting == lessons)
+            return job;
+        sh.collect(10ms);
+    }
+    return 0;
+}
+
+bool wait_group_gone(pid_t group)
+{
+    auto until = std::chrono::steady_clock::now() + harness::wait_limit;
+    while (!group_members(group).empty()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+enum class Finish {
+    key,        // a key, typed once
+    ctrl_c,     // Ctrl-C, which every process of the job gets at once
+    stop_cont,  // SIGSTOP from outside, then SIGCONT while the shell has the terminal
+};
+
+struct Company {
+    const char* name;
+    std::string line;  // the command line
+    int lessons;       // how many of its processes wait for a key
+    Finish finish;
+};
+
+// Each company at bash, which puts its own terminal mode back after a job,
+// and at dash, which does not.
+struct AtShell {
+    Company company;
+    ShellKind shell;
+};
+
+std::vector<AtShell> at_bash_and_dash(const std::vector<Company>& companies)
+{
+    std::vector<AtShell> rows;
+    for (const Company& c : companies) {
+        rows.push_back({c, ShellKind::bash});
+        rows.push_back({c, ShellKind::dash});
+    }
+    return rows;
+}
+
+std::string name_of(const AtShell& row)
+{
+    return std::string(row.company.name) + (row.shell == ShellKind::dash ? "AtDash" : "AtBash");
+}
+
+void PrintTo(const AtShell& row, std::ostream* os)
+{
+    *os << name_of(row);
+}
+
+class KeyWaitNotAlone : public testing::TestWithParam<AtShell> {};
+
+// Round after round, whatever ends first: the shell gets its terminal back
+// as it handed it over, canonical and echoing, and reads the next command
+// line as typed. Each wait puts back only the mode it set itself, so neither
+// the other lesson's wait mode nor the mode a parent keeps comes back after
+// that one has put the shell's back; and a lesson stopped from outside and
+// continued in the background puts its wait mode away, which dash, unlike
+// bash, does not do for it.
+TEST_P(KeyWaitNotAlone, ShellGetsItsTerminalBack)
+{
+    const Company& company = GetParam().company;
+    // dash is essential on Debian; elsewhere it may be missing.
+    if (GetParam().shell == ShellKind::dash && access("/bin/dash", X_OK) != 0)
+        GTEST_SKIP() << "no /bin/dash";
+    Shell sh(harness::utf8_env(), GetParam().shell);
+    const pid_t shell_group = sh.foreground_group();
+    const std::string before = stty(sh);
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        sh.type(company.line + "\n");
+        pid_t job = wait_lessons_waiting(sh, shell_group, company.lessons);
+        ASSERT_NE(job, 0) << "not waiting for a key:\n" << sh.screen();
+        switch (company.finish) {
+        case Finish::key: sh.type("k"); break;
+        case Finish::ctrl_c: sh.type("\x03"); break;
+        case Finish::stop_cont:
+            kill(-job, SIGSTOP);
+            ASSERT_TRUE(sh.wait_prompt()) << "the shell did not take the terminal:\n"
+                                          << sh.screen();
+            kill(-job, SIGCONT);
+            ASSERT_TRUE(wait_group_gone(job)) << "continued in the background, it must end";
+            // The shell reports the job's end with the next command.
+            sh.type("wait\n");
+            break;
+        }
+        ASSERT_TRUE(sh.wait_prompt()) << "it did not end:\n" << sh.screen();
+        ASSERT_EQ(stty(sh), before);
+        std::string shown;
+        ASSERT_TRUE(sh.run("echo next line", &shown));
+        ASSERT_EQ(shown, "echo next line\r\nnext line\r\n");
+    }
+}
+
+const std::string pipeline = lesson_line + " | ./point_class";
+
+INSTANTIATE_TEST_SUITE_P(
+    Companies, KeyWaitNotAlone,
+    testing::ValuesIn(at_bash_and_dash({
+        Company{"PipelineKey", pipeline, 2, Finish::key},
+        Company{"PipelineCtrlC", pipeline, 2, Finish::ctrl_c},
+        Company{"ParentWithItsOwnModeCtrlC", std::string(MODE_KEEPER) + " " + lesson_line, 1,
+                Finish::ctrl_c},
+        Company{"StoppedAndContinuedFromOutside", lesson_line, 1, Finish::stop_cont},
+    })),
+    [](const auto& info) { return name_of(info.param); });
 
 }  // namespace

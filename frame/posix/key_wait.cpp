@@ -8,47 +8,63 @@
 //
 // The key is then read, with the rest of its key press -- an arrow or a
 // function key is an escape sequence whose bytes may come some milliseconds
-// apart -- and with anything typed ahead of it. On the course's home console
+// apart -- and with anything typed ahead of it. It is read only once the
+// terminal has been quiet for a moment: until then the bytes stay in the
+// terminal's input, where every process waiting on the terminal sees them, so
+// that one key ends both lessons of a pipeline. On the course's home console
 // the window closes with the program; here the next reader of the terminal is
 // the shell, which would take a Ctrl-D as the end of the session, an Esc as
 // the start of an editing command and a letter as the start of the next
 // command line.
 //
 // The terminal belongs to its foreground process group; the shell takes it
-// back while a job is stopped or runs in the background. So the wait changes
-// the terminal only while the lesson is in the foreground, and a lesson that
-// is not has no keyboard: it returns at once, as with no terminal at all.
+// back while a job is stopped or runs in the background. So the wait sets its
+// mode only while the lesson is in the foreground, and a lesson that is not
+// has no keyboard: it returns at once, as with no terminal at all.
+//
+// Others change the terminal too: the other lesson of a pipeline, a parent
+// with a mode of its own (watch), the shell when it takes the terminal back.
+// So the wait puts back the mode it found only where the terminal still
+// holds the mode the wait set; a terminal someone changed since is theirs and
+// is left alone. That holds on every way out, and also for a lesson stopped
+// from outside (SIGSTOP, which no handler sees) and continued in the
+// background: its wait ends at once and puts the terminal back under the same
+// rule, from the background, which is allowed while SIGTTOU is blocked. A
+// shell that does not restore the terminal after a stop (dash) would
+// otherwise be left without echo.
 //
 // Signals. Outside pselect() the signals the wait handles are blocked, so a
 // handler never runs between a check and the change it allows. Each signal
-// whose default action ends the process restores the terminal and then ends
-// the process by that same signal, so the parent sees why it ended. Ctrl-Z
-// restores the terminal and stops the process; once it is continued in the
-// foreground the wait mode comes back, and if it is continued in the
-// background the wait ends. A signal ignored when the wait starts stays
-// ignored, and one the program handles itself stays the program's.
+// whose default action ends the process puts the terminal back (by the rule
+// above) and then ends the process by that same signal, so the parent sees
+// why it ended. Ctrl-Z puts the terminal back and stops the process; once it
+// is continued in the foreground the wait mode comes back, and if it is
+// continued in the background the wait ends. A signal ignored when the wait
+// starts stays ignored, and one the program handles itself stays the
+// program's.
+#include "key_wait.h"
 #include "../console.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <iostream>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-// How long the terminal must stay quiet after a byte before the key press
-// counts as over: a terminal sends an escape sequence in one write, but a
-// remote link may split it.
-constexpr suseconds_t key_press_grace_us = 40000;
-
 // What the handlers share with the wait; changed only while they are blocked.
 volatile std::sig_atomic_t tty_fd = -1;
-termios saved_mode;  // the terminal as the wait found it
-termios wait_mode;   // no line editing, no echo
+termios saved_mode;                       // the terminal as the wait found it
+termios wait_mode;                        // no line editing, no echo
+termios our_mode;                         // wait_mode as the terminal holds it once set
+volatile std::sig_atomic_t mode_set = 0;  // whether our_mode is known yet
 
 volatile std::sig_atomic_t continued = 0;  // the SIGCONTs so far
 
@@ -77,14 +93,63 @@ bool in_foreground(int fd)
     return tcgetpgrp(fd) == getpgrp();
 }
 
-// Changes the terminal only while it is ours. Should the shell take it in
-// between (it does when the job stops), the change stops us with SIGTTOU, as
-// any job that touches the terminal from the background, and is made once
-// `fg` gives it back.
-void set_mode(int fd, const termios& mode)
+// Field by field rather than memcmp(), which a signal handler may not call
+// everywhere; and the padding of termios is not part of the mode.
+bool same_mode(const termios& a, const termios& b)
 {
-    if (in_foreground(fd))
-        tcsetattr(fd, TCSANOW, &mode);
+    if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_cflag != b.c_cflag ||
+        a.c_lflag != b.c_lflag)
+        return false;
+    for (int i = 0; i < NCCS; ++i) {
+        if (a.c_cc[i] != b.c_cc[i])
+            return false;
+    }
+    return true;
+}
+
+bool holds(int fd, const termios& mode)
+{
+    termios now;
+    return tcgetattr(fd, &now) == 0 && same_mode(now, mode);
+}
+
+// Sets the wait's mode, from the foreground only, and only over a mode this
+// wait knows: the one it found (as it found it, or put back at a stop by the
+// wait or the shell) or its own (after a stop it had no hand in: SIGSTOP).
+// Any other mode is someone else's, set meanwhile, and stays. Where the mode
+// it found is a wait mode already (the other lesson of a pipeline waits, a
+// full-screen parent keeps no echo), the wait never touches the terminal at
+// all, so it cannot undo what the other puts back meanwhile. Should the shell
+// take the terminal in between, the change stops us with SIGTTOU, as any job
+// that touches the terminal from the background, and is made once `fg`
+// gives it back.
+void enter_wait_mode(int fd)
+{
+    termios now;
+    if (same_mode(saved_mode, wait_mode) || tcgetattr(fd, &now) != 0)
+        return;
+    if (!same_mode(now, saved_mode) && !(mode_set && same_mode(now, our_mode)))
+        return;
+    if (tcsetattr(fd, TCSANOW, &wait_mode) == 0 && tcgetattr(fd, &our_mode) == 0)
+        mode_set = 1;
+}
+
+// Puts the mode the wait found back, where the terminal still holds the one
+// the wait set. From the background too: with SIGTTOU blocked the change is
+// made instead of stopping us. (The shell, which has the terminal then, has
+// either set its own mode already, and it stays, or left ours, which is of no
+// use to it.)
+void put_back(int fd)
+{
+    if (fd < 0 || !mode_set || same_mode(saved_mode, our_mode))
+        return;
+    sigset_t ttou, mask;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &mask);
+    if (holds(fd, our_mode))
+        tcsetattr(fd, TCSANOW, &saved_mode);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
 }
 
 void set_action(int sig, void (*handler)(int))
@@ -106,7 +171,7 @@ void unblock(int sig)
 // Dies of the same signal, so the parent sees why the program ended.
 void on_ending_signal(int sig)
 {
-    set_mode(tty_fd, saved_mode);
+    put_back(tty_fd);
     set_action(sig, SIG_DFL);
     unblock(sig);
     raise(sig);
@@ -130,9 +195,7 @@ void on_stop_signal(int)
     int saved_errno = errno;
     std::sig_atomic_t seen = continued;
     unblock(SIGCONT);  // counted at once from here on
-    // Should the shell have the terminal by now, this is stopped by SIGTTOU
-    // and goes on once continued: counted too.
-    set_mode(tty_fd, saved_mode);
+    put_back(tty_fd);
     set_action(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // pending, as it is blocked in here
     if (continued != seen)
@@ -216,7 +279,7 @@ bool wait_for_key(int fd, const sigset_t& program_mask)
             return false;
         }
         // Again after every signal: after a stop, the shell had the terminal.
-        tcsetattr(fd, TCSANOW, &wait_mode);
+        enter_wait_mode(fd);
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(fd, &readable);
@@ -230,26 +293,39 @@ bool wait_for_key(int fd, const sigset_t& program_mask)
     }
 }
 
+timespec grace_period()
+{
+    using namespace std::chrono;
+    auto whole = duration_cast<seconds>(key_wait::key_press_grace);
+    auto rest = duration_cast<nanoseconds>(key_wait::key_press_grace - whole);
+    return {static_cast<std::time_t>(whole.count()), static_cast<long>(rest.count())};
+}
+
 // Reads the key press that ended the wait and whatever was typed ahead of
-// it, until the terminal has been quiet for the grace period.
+// it, once the terminal has been quiet for the grace period. Until then the
+// bytes stay in the terminal's input, so that every process waiting on the
+// terminal wakes for them, not only the first to read them. (A key held down
+// keeps this going only until the terminal's input, a few kilobytes, is full.)
 void consume_key_press(int fd)
 {
-    char bytes[256];
+    const timespec grace = grace_period();
+    int queued = -1;
     for (;;) {
         if (!in_foreground(fd))
             return;
-        ssize_t n = read(fd, bytes, sizeof bytes);
-        if (n > 0 || (n < 0 && errno == EINTR))
-            continue;
-        if (n == 0 || errno != EAGAIN)
+        int now = 0;
+        if (ioctl(fd, FIONREAD, &now) != 0)
             return;  // hung up
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(fd, &readable);
-        timeval grace = {0, key_press_grace_us};
-        int r = select(fd + 1, &readable, nullptr, nullptr, &grace);
-        if (r == 0 || (r < 0 && errno != EINTR))
-            return;
+        if (now == queued)
+            break;
+        queued = now;
+        nanosleep(&grace, nullptr);
+    }
+    char bytes[256];
+    for (;;) {
+        ssize_t n = read(fd, bytes, sizeof bytes);
+        if (n <= 0 && !(n < 0 && errno == EINTR))
+            return;  // all read (EAGAIN), or hung up
     }
 }
 
@@ -259,7 +335,7 @@ void consume_key_press(int fd)
 // terminal.
 void end_wait(int fd, const sigset_t& program_mask)
 {
-    set_mode(fd, saved_mode);
+    put_back(fd);
     for (int sig = 1; sig < NSIG; ++sig) {
         if (sigismember(&handled, sig) == 1)
             sigaction(sig, &previous[sig], nullptr);
@@ -290,6 +366,7 @@ void wait_key()
     wait_mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     wait_mode.c_cc[VMIN] = 1;
     wait_mode.c_cc[VTIME] = 0;
+    mode_set = 0;
 
     sigset_t program_mask = catch_signals();
     tty_fd = fd;

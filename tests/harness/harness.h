@@ -227,13 +227,19 @@ private:
     long reads_seen_ = -1;  // the program's voluntary switches at the last Asks::Input
 };
 
-// bash -i with no start-up files, in the programs' directory (`./logic_ops`
-// runs a lesson). Its prompt is a fixed text, so the test knows when a
-// command line has been taken and the next one is asked for; TERM=dumb keeps
-// the screen free of line-editing control sequences.
+// Which interactive shell a Shell runs. bash edits the line itself and puts
+// its own terminal mode back after a job that stops or dies of a signal; dash
+// (Debian's /bin/sh, an essential package) leaves line editing to the
+// terminal and the terminal as the job left it.
+enum class ShellKind { bash, dash };
+
+// bash -i (or dash -i) with no start-up files, in the programs' directory
+// (`./logic_ops` runs a lesson). Its prompt is a fixed text, so the test knows
+// when a command line has been taken and the next one is asked for; TERM=dumb
+// keeps the screen free of line-editing control sequences.
 class Shell : public Pty {
 public:
-    explicit Shell(Env env = utf8_env());
+    explicit Shell(Env env = utf8_env(), ShellKind kind = ShellKind::bash);
     ~Shell();
 
     static constexpr std::string_view prompt = "[course-shell]$ ";

@@ -311,18 +311,22 @@ Exit Terminal::wait_exit(ms timeout)
 
 // ---- Shell ----------------------------------------------------------------------
 
-Shell::Shell(Env env)
+Shell::Shell(Env env, ShellKind kind)
 {
     env.push_back("TERM=dumb");
     env.push_back("PS1=" + std::string(prompt));
     env.push_back("HISTFILE=/dev/null");
-    Spawn spawn("/bin/bash", {"--norc", "--noprofile", "-i"}, std::move(env), build_dir() + "/bin");
+    // dash reads no start-up file when ENV is unset, which the Env ensures.
+    const std::string bin = build_dir() + "/bin";
+    Spawn spawn = kind == ShellKind::dash
+                      ? Spawn("/bin/dash", {"-i"}, std::move(env), bin)
+                      : Spawn("/bin/bash", {"--norc", "--noprofile", "-i"}, std::move(env), bin);
     Exec exec(spawn, token_);
     pid_ = fork_session_leader();
-    if (pid_ == 0)  // bash owns the terminal
+    if (pid_ == 0)  // the shell owns the terminal
         exec.run(slave_, slave_, slave_);
     if (!wait_prompt())
-        throw std::runtime_error("bash did not show its prompt:\n" + screen_);
+        throw std::runtime_error("the shell did not show its prompt:\n" + screen_);
 }
 
 Shell::~Shell()
