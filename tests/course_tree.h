@@ -67,7 +67,7 @@ protected:
                          "");
         if (listed.exit.code != 0)
             GTEST_SKIP() << "not a git checkout: " << listed.err;
-        std::string tmpl = (fs::temp_directory_path() / "course_command_test.XXXXXX").string();
+        std::string tmpl = (fs::temp_directory_path() / "course_tree.XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         std::istringstream names(listed.out);
