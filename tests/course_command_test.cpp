@@ -3,135 +3,25 @@
 // locale. Every case runs the script in a copy of the repository's files (a
 // fresh clone, as far as the script can tell), so no case changes the
 // checkout; the copy is removed at the end.
-#include "harness.h"
+#include "course_tree.h"
 #include "qt_pair.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <sstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 
-#ifndef COURSE_SOURCE_DIR
-#error "COURSE_SOURCE_DIR must name the repository's directory"
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
 
-// The first run in a copy configures its build and compiles the frame too.
-constexpr auto build_time = 100s;
-
-const harness::Env russian = {"LANG=ru_RU.UTF-8"};
-
-std::string find_in_path(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
-            return dir + "/" + name;
-    }
-    return {};
-}
-
-std::string read_file(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A copy of the files a clone would have: those git tracks, and new ones it
-// does not ignore.
-class CourseCommand : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string git = find_in_path("git");
-        if (git.empty())
-            GTEST_SKIP() << "git is needed to list the repository's files";
-        auto listed =
-            harness::run(harness::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z", "--cached",
-                                              "--others", "--exclude-standard"}),
-                         "");
-        if (listed.exit.code != 0)
-            GTEST_SKIP() << "not a git checkout: " << listed.err;
-        std::string tmpl = (fs::temp_directory_path() / "course_command_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        std::istringstream names(listed.out);
-        std::string name;
-        while (std::getline(names, name, '\0')) {
-            fs::path from = fs::path(COURSE_SOURCE_DIR) / name;
-            if (!fs::is_regular_file(from))
-                continue;  // deleted, not yet committed
-            fs::create_directories((dir_ / name).parent_path());
-            fs::copy_file(from, dir_ / name);
-            fs::permissions(dir_ / name, fs::status(from).permissions());
-        }
-        ASSERT_TRUE(fs::exists(dir_ / "course"));
-    }
-
-    void TearDown() override
-    {
-        if (!dir_.empty())
-            fs::remove_all(dir_);
-    }
-
-    // ./course ARGS... in the copy, from the directory CWD in it.
-    harness::Spawn course(std::vector<std::string> args, harness::Env env = harness::utf8_env(),
-                          const std::string& cwd = ".") const
-    {
-        return harness::Spawn((dir_ / "course").string(), std::move(args), std::move(env),
-                              (dir_ / cwd).string());
-    }
-
-    harness::Result run(std::vector<std::string> args, std::string_view input = "",
-                        harness::Env env = harness::utf8_env()) const
-    {
-        return harness::run(course(std::move(args), std::move(env)), input, build_time);
-    }
-
-    // Replaces the one occurrence of FROM in the file.
-    void edit(const std::string& file, const std::string& from, const std::string& to) const
-    {
-        std::string text = read_file(dir_ / file);
-        auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << file << " has no \"" << from << "\"";
-        text.replace(at, from.size(), to);
-        std::ofstream(dir_ / file, std::ios::binary | std::ios::trunc) << text;
-    }
-
-    // The number of the first line of FILE that holds TEXT (0: none).
-    int line_of(const std::string& file, const std::string& text) const
-    {
-        std::string all = read_file(dir_ / file);
-        auto at = all.find(text);
-        if (at == std::string::npos)
-            return 0;
-        return static_cast<int>(std::count(all.begin(), all.begin() + at, '\n')) + 1;
-    }
-
-    // Every file of the copy with its bytes.
-    std::map<std::string, std::string> files() const
-    {
-        std::map<std::string, std::string> all;
-        for (const auto& e : fs::recursive_directory_iterator(dir_))
-            all[fs::relative(e.path(), dir_).string()] = e.is_regular_file() ? read_file(e) : "/";
-        return all;
-    }
-
-    fs::path dir_;
-};
+using course_tree::build_time;
+using course_tree::find_in_path;
+using course_tree::read_file;
+using course_tree::russian;
+using CourseCommand = course_tree::CourseTree;
 
 // ---- what the script refuses, with its message; nothing is built, and
 // nothing in the tree changes ------------------------------------------------

@@ -1,0 +1,163 @@
+// ./course debug as a student meets it at a terminal: gdb stopped at the
+// first line of main with that line shown, a few lines stepped over, a
+// variable printed, the rest run, a key at the lesson's key wait, the lesson's
+// end and gdb's quit. The lesson's output is complete, the key went to the
+// lesson and not to gdb, and the terminal is as it was before.
+#include "course_tree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CourseDebug : public course_tree::CourseTree {
+protected:
+    void SetUp() override
+    {
+        if (course_tree::find_in_path("gdb").empty())
+            GTEST_SKIP() << "gdb is not installed";
+        CourseTree::SetUp();
+    }
+};
+
+// What the screen shows after a line typed at gdb's prompt, in order, and
+// whether gdb then prompts again (not while the program reads a line).
+struct Step {
+    const char* typed;  // a command for gdb, or a line for the program
+    std::vector<std::string> shown;
+    bool prompt = true;
+};
+
+// The screen without the terminal's control sequences (gdb colours what it
+// shows on a terminal that has colours, and marks where a pasted line would
+// begin and end).
+std::string plain(const std::string& screen)
+{
+    std::string text;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] != '\x1b' || i + 1 >= screen.size() || screen[i + 1] != '[') {
+            text += screen[i];
+            continue;
+        }
+        i += 2;
+        while (i < screen.size() && !(screen[i] >= '@' && screen[i] <= '~'))
+            ++i;
+    }
+    return text;
+}
+
+// Waits until the screen (as plain text) holds TEXT after FROM, and moves
+// FROM past it.
+bool wait_after(harness::Terminal& t, const std::string& text, std::size_t& from,
+                harness::ms timeout = harness::wait_limit)
+{
+    auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        auto at = plain(t.screen()).find(text, from);
+        if (at != std::string::npos) {
+            from = at + text.size();
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        t.collect(harness::ms(20));
+    }
+}
+
+// Types each step and waits for what it shows, after FROM on the screen.
+void play(harness::Terminal& t, const std::vector<Step>& steps, std::size_t& from)
+{
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.typed);
+        t.type(s.typed);
+        for (const std::string& text : s.shown)
+            ASSERT_TRUE(wait_after(t, text, from)) << plain(t.screen()).substr(from);
+        if (s.prompt) {
+            ASSERT_TRUE(wait_after(t, "(gdb) ", from)) << plain(t.screen()).substr(from);
+            continue;
+        }
+        // The program runs and reads the terminal: what is typed now is
+        // for it. (gdb's own process group is the one the test started.)
+        auto until = std::chrono::steady_clock::now() + harness::wait_limit;
+        while (t.foreground_group() == t.pid() && std::chrono::steady_clock::now() < until)
+            t.collect(harness::ms(20));
+        ASSERT_NE(t.foreground_group(), t.pid()) << plain(t.screen()).substr(from);
+    }
+}
+
+// `continue` runs the rest of the program, which shows OUTPUT and waits for a
+// key; a key ends it, and `quit` ends gdb. The key went to the program, and
+// gdb left the terminal as it found it.
+void finish(harness::Terminal& t, std::size_t from, const std::string& output)
+{
+    t.type("continue\r");
+    ASSERT_TRUE(t.wait_key_wait()) << plain(t.screen()).substr(from);
+    t.type("x");
+    ASSERT_TRUE(wait_after(t, harness::crlf(output) + "[Inferior 1 (process ", from))
+        << plain(t.screen());
+    ASSERT_TRUE(wait_after(t, "exited normally]", from)) << plain(t.screen());
+    ASSERT_TRUE(wait_after(t, "(gdb) ", from)) << plain(t.screen());
+    t.type("quit\r");
+    auto exit = t.wait_exit();
+    EXPECT_TRUE(exit.exited);
+    EXPECT_EQ(exit.code, 0);
+    EXPECT_EQ(t.unread_input(), "");
+    termios mode = t.settings();
+    EXPECT_FALSE(harness::key_wait_mode(mode));
+    EXPECT_TRUE(mode.c_lflag & ICANON);
+    EXPECT_TRUE(mode.c_lflag & ECHO);
+    EXPECT_TRUE(mode.c_oflag & OPOST);
+}
+
+// Stopped at the first line of main (LINE of FILE), with that line shown.
+void wait_start(harness::Terminal& t, const std::string& file, const std::string& line,
+                std::size_t& from)
+{
+    ASSERT_TRUE(wait_after(t, "Temporary breakpoint 1, main ()", from, course_tree::build_time))
+        << plain(t.screen());
+    ASSERT_TRUE(wait_after(t, file + ":" + line + "\r\n", from)) << plain(t.screen());
+    ASSERT_TRUE(wait_after(t, line + "\t    setup_codepage();", from)) << plain(t.screen());
+    ASSERT_TRUE(wait_after(t, "(gdb) ", from)) << plain(t.screen());
+}
+
+TEST_F(CourseDebug, StepsThroughALesson)
+{
+    harness::Terminal t(course({"debug", "logic_ops"}, {"LANG=ru_RU.UTF-8"}));
+    std::size_t from = 0;
+    wait_start(t, (dir_ / "logic_ops/main.cpp").string(), "10", from);
+    play(t,
+         {
+             {"next\r", {"14\t    wcout << L\"Логические операции\" << endl;\r\n"}},
+             {"next\r", {"Логические операции\r\n15\t    x = 4;\r\n"}},
+             {"next\r", {"16\t    y = 5;\r\n"}},
+             {"next\r", {"17\t    z = (y - x) + (y / x) + (x * y);"}},
+             {"next\r", {"18\t    n = 1;\r\n"}},
+             {"print z\r", {"$1 = 22\r\n"}},
+             {"info locals\r", {"x = 4\r\n", "y = 5\r\n", "z = 22\r\n"}},
+         },
+         from);
+    finish(t, from, " 4 5 22\nz <= 25\nz >  18\n a = 0\n a = false \n b = true \n");
+}
+
+// A program of one's own, with no locale at all: it reads the line typed at
+// the terminal, and gdb shows the wide string's Cyrillic letters.
+TEST_F(CourseDebug, ShowsAWideStringOfAProgramOfOnesOwn)
+{
+    ASSERT_EQ(run({"new", "my_prog"}).exit.code, 0);
+    harness::Terminal t(course({"debug", "my_prog"}, harness::no_lang_env()));
+    std::size_t from = 0;
+    wait_start(t, (dir_ / "my_prog/main.cpp").string(), "11", from);
+    play(t,
+         {
+             {"next\r", {"13\t"}},
+             {"next\r", {"Моя программа my_prog\r\n14\t"}},
+             {"next\r", {"Как тебя зовут?\r\n16\t    wstring name;"}},
+             {"next\r", {"17\t    getline(wcin, name);"}},
+             {"next\r", {}, false},
+             {"Мир\r", {"18\t"}},
+             {"print name\r", {"$1 = L\"Мир\"\r\n"}},
+         },
+         from);
+    finish(t, from, "Привет, Мир!\n");
+}
+
+}  // namespace

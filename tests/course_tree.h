@@ -1,0 +1,140 @@
+// A test fixture for ./course as a student meets it: a copy of the files a
+// clone of the repository would have (a fresh clone, as far as the script can
+// tell), so that no case changes the checkout; the copy is removed at the end.
+// The fixture runs the script there and edits the copy's files.
+//
+// The test program must define COURSE_SOURCE_DIR as the repository's
+// directory.
+#pragma once
+
+#include "harness.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#ifndef COURSE_SOURCE_DIR
+#error "COURSE_SOURCE_DIR must name the repository's directory"
+#endif
+
+namespace course_tree {
+
+// The first run in a copy configures its build and compiles the frame too.
+inline constexpr std::chrono::seconds build_time{100};
+
+inline const harness::Env russian = {"LANG=ru_RU.UTF-8"};
+
+inline std::string find_in_path(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
+            return dir + "/" + name;
+    }
+    return {};
+}
+
+inline std::string read_file(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A copy of the files a clone would have: those git tracks, and new ones it
+// does not ignore.
+class CourseTree : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        std::string git = find_in_path("git");
+        if (git.empty())
+            GTEST_SKIP() << "git is needed to list the repository's files";
+        auto listed =
+            harness::run(harness::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z", "--cached",
+                                              "--others", "--exclude-standard"}),
+                         "");
+        if (listed.exit.code != 0)
+            GTEST_SKIP() << "not a git checkout: " << listed.err;
+        std::string tmpl = (fs::temp_directory_path() / "course_tree.XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        std::istringstream names(listed.out);
+        std::string name;
+        while (std::getline(names, name, '\0')) {
+            fs::path from = fs::path(COURSE_SOURCE_DIR) / name;
+            if (!fs::is_regular_file(from))
+                continue;  // deleted, not yet committed
+            fs::create_directories((dir_ / name).parent_path());
+            fs::copy_file(from, dir_ / name);
+            fs::permissions(dir_ / name, fs::status(from).permissions());
+        }
+        ASSERT_TRUE(fs::exists(dir_ / "course"));
+    }
+
+    void TearDown() override
+    {
+        if (!dir_.empty())
+            std::filesystem::remove_all(dir_);
+    }
+
+    // ./course ARGS... in the copy, from the directory CWD in it.
+    harness::Spawn course(std::vector<std::string> args, harness::Env env = harness::utf8_env(),
+                          const std::string& cwd = ".") const
+    {
+        return harness::Spawn((dir_ / "course").string(), std::move(args), std::move(env),
+                              (dir_ / cwd).string());
+    }
+
+    harness::Result run(std::vector<std::string> args, std::string_view input = "",
+                        harness::Env env = harness::utf8_env()) const
+    {
+        return harness::run(course(std::move(args), std::move(env)), input, build_time);
+    }
+
+    // Replaces the one occurrence of FROM in the file.
+    void edit(const std::string& file, const std::string& from, const std::string& to) const
+    {
+        std::string text = read_file(dir_ / file);
+        auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " has no \"" << from << "\"";
+        text.replace(at, from.size(), to);
+        std::ofstream(dir_ / file, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    // The number of the first line of FILE that holds TEXT (0: none).
+    int line_of(const std::string& file, const std::string& text) const
+    {
+        std::string all = read_file(dir_ / file);
+        auto at = all.find(text);
+        if (at == std::string::npos)
+            return 0;
+        return static_cast<int>(std::count(all.begin(), all.begin() + at, '\n')) + 1;
+    }
+
+    // Every file of the copy with its bytes.
+    std::map<std::string, std::string> files() const
+    {
+        std::map<std::string, std::string> all;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir_))
+            all[std::filesystem::relative(e.path(), dir_).string()] =
+                e.is_regular_file() ? read_file(e) : "/";
+        return all;
+    }
+
+    std::filesystem::path dir_;
+};
+
+}  // namespace course_tree
