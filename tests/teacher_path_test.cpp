@@ -23,13 +23,10 @@ using course_tree::read_file;
 class TeacherPath : public course_tree::CourseTree {
 protected:
     // A run that may configure and build the copy first.
-    harness::Result slow(std::vector<std::string> args, harness::Env env = harness::utf8_env()) const
+    harness::Result slow(std::vector<std::string> args,
+                         harness::Env env = harness::utf8_env()) const
     {
         return harness::run(course(std::move(args), std::move(env)), "", 600s);
-    }
-    void append(const std::string& file, const std::string& text) const
-    {
-        std::ofstream(dir_ / file, std::ios::binary | std::ios::app) << text;
     }
     // A test program of this build with the copy as its tree, on the cases
     // that name the lesson.
@@ -42,6 +39,17 @@ protected:
                             300s);
     }
 };
+
+// Whether a test program's output has a passed case named after the lesson.
+bool passed_a_case_of(const std::string& out, const std::string& lesson)
+{
+    for (auto at = out.find("[       OK ] "); at != std::string::npos;
+         at = out.find("[       OK ] ", at + 1)) {
+        if (out.substr(at, out.find('\n', at) - at).find(lesson) != std::string::npos)
+            return true;
+    }
+    return false;
+}
 
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
@@ -88,9 +96,12 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
     // 1. The folder.
     ASSERT_EQ(run({"new", "my_lesson"}).exit.code, 0);
     // 2. Its line in programs.txt, and its row in each README's table.
-    append("programs.txt", "my_lesson       | lesson | a greeting | приветствие\n");
-    edit("README.md", "| `arg_recv` |", "| `my_lesson` | a greeting | a name | the name again |\n| `arg_recv` |");
-    edit("README.ru.md", "| `arg_recv` |", "| `my_lesson` | приветствие | имя | то же имя |\n| `arg_recv` |");
+    edit("programs.txt", "\narg_recv ",
+         "\nmy_lesson       | lesson | a greeting | приветствие\narg_recv ");
+    edit("README.md", "| `arg_recv` |",
+         "| `my_lesson` | a greeting | a name | the name again |\n| `arg_recv` |");
+    edit("README.ru.md", "| `arg_recv` |",
+         "| `my_lesson` | приветствие | имя | то же имя |\n| `arg_recv` |");
     // 3. Record: one case typing nothing; a typed name, recorded again.
     auto first = slow({"record", "my_lesson"});
     ASSERT_EQ(first.exit.code, 0) << first.err;
@@ -111,10 +122,10 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
     EXPECT_EQ(checked.exit.code, 0) << checked.err;
     EXPECT_NE(checked.err.find("course: my_lesson: 1 case matches\n"), std::string::npos)
         << checked.err;
-    auto readme = harness::run(
-        harness::Spawn(course_tree::find_in_path("cmake"), {"-P", "cmake/check-readme.cmake"},
-                       harness::utf8_env(), dir_.string()),
-        "");
+    auto readme = harness::run(harness::Spawn(course_tree::find_in_path("cmake"),
+                                              {"-P", "cmake/check-readme.cmake"},
+                                              harness::utf8_env(), dir_.string()),
+                               "");
     EXPECT_EQ(readme.exit.code, 0) << readme.err;
 
     // Every generic test takes the lesson in, by name, and passes.
@@ -125,7 +136,8 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
         at = end + 1;
         auto r = generic(test, "my_lesson", {});
         EXPECT_EQ(r.exit.code, 0) << test << "\n" << r.out;
-        EXPECT_NE(r.out.find("my_lesson"), std::string::npos) << test << " did not take it in";
+        EXPECT_TRUE(passed_a_case_of(r.out, "my_lesson")) << test << " did not take it in\n"
+                                                          << r.out;
         EXPECT_NE(r.out.find("[  PASSED  ]"), std::string::npos) << test << "\n" << r.out;
     }
 
@@ -135,8 +147,10 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
     const std::string cmake = course_tree::find_in_path("cmake");
     for (std::vector<std::string> args :
          {std::vector<std::string>{"--preset", "mingw"},
-          std::vector<std::string>{"--build", "build/mingw", "--target", "my_lesson", "russian_echo"}}) {
-        auto r = harness::run(harness::Spawn(cmake, args, harness::utf8_env(), dir_.string()), "", 600s);
+          std::vector<std::string>{"--build", "build/mingw", "--target", "my_lesson",
+                                   "russian_echo"}}) {
+        auto r =
+            harness::run(harness::Spawn(cmake, args, harness::utf8_env(), dir_.string()), "", 600s);
         ASSERT_EQ(r.exit.code, 0) << r.out << r.err;
     }
     auto wine = generic(WINE_TEST, "my_lesson",
