@@ -4,6 +4,7 @@
 // end and gdb's quit. The lesson's output is complete, the key went to the
 // lesson and not to gdb, and the terminal is as it was before.
 #include "course_tree.h"
+#include "lessons.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,9 @@ TEST_F(CourseDebug, StepsThroughALesson)
              {"info locals\r", {"x = 4\r\n", "y = 5\r\n", "z = 22\r\n"}},
          },
          from);
-    finish(t, from, " 4 5 22\nz <= 25\nz >  18\n a = 0\n a = false \n b = true \n");
+    // The rest of what the lesson writes, as its recorded session has it.
+    const std::string all = harness::usual("logic_ops").output();
+    finish(t, from, all.substr(all.find('\n') + 1));
 }
 
 // A program of one's own, with no locale at all: it reads the line typed at
