@@ -6,7 +6,8 @@
 // everything written before the key wait is out (standard output is a
 // file, which the runtime buffers) while the lesson waits, a key press ends
 // the wait, and what is written after the wait (inherit_virtual's
-// destructors) comes only after the key.
+// destructors) comes only after the key. While it waits, the lesson with
+// Wine's console host and server uses under 2 % of a processor.
 //
 // One display and one Wine prefix serve the whole run; each case has a
 // console window of its own.
@@ -138,6 +139,12 @@ TEST_P(WineConsole, TypedAndWaitingAsOnWindows)
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(w.lesson_running()) << "it ended without a key";
     EXPECT_EQ(w.out(), windows(before_key));
+    // The wait keeps no processor busy: the lesson, the console host and
+    // the wineserver together, in ticks of 10 ms (a poll without rest costs
+    // tens of per cent).
+    double cpu_before = w.cpu_seconds();
+    std::this_thread::sleep_for(3s);
+    EXPECT_LT((w.cpu_seconds() - cpu_before) / 3, 0.02) << "processor time per second of waiting";
 
     ASSERT_TRUE(w.press("k")) << "xdotool failed";
     EXPECT_TRUE(w.wait_lesson_exit(10s)) << "a key press did not end the wait";
