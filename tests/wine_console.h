@@ -16,9 +16,9 @@
 // Typing under Wine: the first character that is not on the X keyboard
 // (any Cyrillic letter on a Latin keymap, which xdotool maps to a spare key
 // for the moment) is lost in a fresh console window, and keys sent faster
-// than Wine follows its keymap changes are lost now and then. type() sends
-// one such letter and erases it before the line, and leaves 100 ms between
-// keys.
+// than Wine follows its keymap changes are lost now and then. type_line()
+// sends one such letter and erases it before the first line, and leaves
+// 100 ms between keys.
 #pragma once
 
 #include "harness.h"
