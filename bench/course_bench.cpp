@@ -8,7 +8,12 @@
 //   start-up   a lesson without input (logic_ops) against "Hello" in iostream;
 //   ./course run  the same lesson through ./course run with nothing to
 //              rebuild, against the lesson started directly: what the
-//              script adds before the lesson starts.
+//              script adds before the lesson starts;
+//   Windows    the Windows build's key wait in Wine's own console window on
+//              a virtual display (tests/harness/wine_console.h): the processor time
+//              of the lesson, the console host and the wineserver over a
+//              5-second wait, and a real key press to exit. No yardstick: the
+//              rows say what is not installed where it cannot run.
 //
 // Its argument is the directory of the programs ./course run builds; the
 // script, which knows it, gives it: ./course bench.
@@ -17,10 +22,14 @@
 #include "harness.h"
 #include "key_wait.h"
 #include "sessions.h"
+#ifdef COURSE_WINDOWS_BIN
+#include "wine_console.h"
+#endif
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -90,6 +99,57 @@ void row(const char* what, double lesson, double baseline, const char* unit, con
                 baseline > 0 ? lesson / baseline : 0.0, goal);
 }
 
+// The Windows build's key wait under Wine, in a console window; two rows.
+void windows_rows()
+{
+    const char* cpu_row = "key wait under Wine, console window: processor time over a 5 s wait";
+    const char* key_row = "key wait under Wine, console window: key press to exit";
+    std::string skipped;
+#ifdef COURSE_WINDOWS_BIN
+    wine_console::Desktop desktop;
+    desktop.start(COURSE_WINDOWS_BIN);
+    if (!desktop.skip_reason().empty())
+        skipped = desktop.skip_reason();
+    else if (!desktop.error().empty())
+        skipped = "the display or the Wine prefix failed";
+    std::vector<double> share, reaction;
+    for (int i = 0; i < 3 && skipped.empty(); ++i) {
+        wine_console::Window w(desktop, "logic_ops");
+        if (!w.ready() || !w.wait_for_out(" b = true \r\n")) {
+            skipped = "logic_ops did not come up in a console window";
+            break;
+        }
+        std::this_thread::sleep_for(1s);  // the window settles after its start
+        double cpu_before = w.cpu_seconds();
+        auto start = clock_type::now();
+        std::this_thread::sleep_for(5s);
+        share.push_back((w.cpu_seconds() - cpu_before) / seconds_since(start) * 100);
+        // From xdotool's exit, when the key has been pressed and released
+        // (the wait ends on the press, which _kbhit() counts once the
+        // release is queued behind it).
+        if (!w.press("k")) {
+            skipped = "xdotool failed";
+            break;
+        }
+        auto pressed = clock_type::now();
+        if (!w.wait_lesson_exit(5s)) {
+            skipped = "a key press did not end the wait";
+            break;
+        }
+        reaction.push_back(seconds_since(pressed) * 1000);
+    }
+    if (skipped.empty()) {
+        std::printf("| %s | %.3g %% | | | under 2 %% |\n", cpu_row, median(share));
+        std::printf("| %s | %.3g ms | | | under 20 ms |\n", key_row, median(reaction));
+        return;
+    }
+#else
+    skipped = "the build has no Windows .exe files to run (COURSE_WINDOWS_BIN)";
+#endif
+    std::printf("| %s | not measured: %s | | | under 2 %% |\n", cpu_row, skipped.c_str());
+    std::printf("| %s | not measured | | | under 20 ms |\n", key_row);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -121,6 +181,7 @@ int main(int argc, char* argv[])
                                      std::to_string(key_wait::key_press_grace.count()) +
                                      " ms of quiet included)";
     row(reaction_row.c_str(), median(reaction), median(busy_reaction), "ms", "under 100 ms");
+    windows_rows();
 
     // Echo of a 20 MB line.
     std::string line;

@@ -30,9 +30,13 @@
 //     key was already waiting. The key is not echoed.
 //   - Writes nothing.
 //
-// Windows: exactly setlocale(LC_CTYPE, ".866") and a poll of _kbhit(). The
-//          key is not read: it is still in the console's input after the
-//          program ends, and the console window usually closes with it.
+// Windows: exactly setlocale(LC_CTYPE, ".866") and a poll of _kbhit() that
+//          sleeps on the console's input between two looks, so that a
+//          waiting lesson keeps no processor busy. The key is not read: it
+//          is still in the console's input after the program ends, and the
+//          console window usually closes with it. What _kbhit() does not
+//          count as a key (the mouse, focus, a key released, Shift alone)
+//          is taken.
 // POSIX:   see frame/posix/ -- the user's locale when it can show Cyrillic,
 //          UTF-8 otherwise. The wait blocks on the controlling terminal
 //          without using the processor, and the key is consumed: the whole

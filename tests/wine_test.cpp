@@ -14,6 +14,7 @@
 // starting a lesson in it a fraction of one. Its wineserver is kept alive
 // from the first case to the last and ended at the end.
 #include "lessons.h"
+#include "windows_text.h"
 
 #include <gtest/gtest.h>
 
@@ -41,59 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// ---- text as the Windows console has it ------------------------------------
-
-// Whether UTF-8 text has its code page 866 bytes: ASCII, and the Cyrillic
-// letters А..я, Ё and ё.
-bool in_cp866(std::string_view utf8)
-{
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x80)
-            continue;
-        if (i + 1 >= utf8.size())
-            return false;
-        auto b1 = static_cast<unsigned char>(utf8[++i]);
-        unsigned cp = (b & 0x1Fu) << 6 | (b1 & 0x3Fu);
-        if ((b != 0xD0 && b != 0xD1) || (b1 & 0xC0) != 0x80 ||
-            !((cp >= 0x410 && cp <= 0x44F) || cp == 0x401 || cp == 0x451))
-            return false;
-    }
-    return true;
-}
-
-// UTF-8 text of the tests as the bytes of the Windows build: Cyrillic in
-// code page 866, "\n" as CR LF. Other characters are ASCII and stay.
-std::string windows(std::string_view utf8)
-{
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        auto b = static_cast<unsigned char>(utf8[i]);
-        if (b == '\n') {
-            out += "\r\n";
-            continue;
-        }
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            continue;
-        }
-        // Only two-byte sequences occur: U+0401, U+0410..U+044F, U+0451.
-        unsigned cp = (b & 0x1Fu) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
-        unsigned byte = 0;
-        if (cp >= 0x410 && cp <= 0x43F)  // А..Я, а..п
-            byte = 0x80 + (cp - 0x410);
-        else if (cp >= 0x440 && cp <= 0x44F)  // р..я
-            byte = 0xE0 + (cp - 0x440);
-        else if (cp == 0x401)  // Ё
-            byte = 0xF0;
-        else if (cp == 0x451)  // ё
-            byte = 0xF1;
-        else
-            ADD_FAILURE() << "no code page 866 byte for U+" << std::hex << cp;
-        out += static_cast<char>(byte);
-    }
-    return out;
-}
+// ---- where the Windows build is ------------------------------------------------
 
 // The Windows build's programs: this build's, or those COURSE_TEST_WINDOWS_BIN
 // names (the test of a new lesson runs this test on a copy of the tree).
@@ -211,7 +160,8 @@ std::vector<harness::LessonCase> cases()
 {
     std::vector<harness::LessonCase> all;
     for (harness::LessonCase& lc : harness::all_cases())
-        if (lc.c.has_windows || (in_cp866(lc.c.input()) && in_cp866(lc.c.output())))
+        if (lc.c.has_windows ||
+            (harness::in_cp866(lc.c.input()) && harness::in_cp866(lc.c.output())))
             all.push_back(std::move(lc));
     return all;
 }
@@ -221,8 +171,8 @@ class WineLesson : public Wine, public testing::WithParamInterface<harness::Less
 TEST_P(WineLesson, WritesWindowsBytes)
 {
     const harness::Case& c = GetParam().c;
-    auto p = start(GetParam().lesson, windows(c.input()));
-    const std::string want = windows(c.has_windows ? c.windows : c.before_key());
+    auto p = start(GetParam().lesson, harness::windows_bytes(c.input()));
+    const std::string want = harness::windows_bytes(c.has_windows ? c.windows : c.before_key());
 
     if (!c.waits()) {
         auto e = p->wait_exit(10s);
@@ -254,7 +204,8 @@ TEST_F(Wine, EveryByteOfATypedLineComesBack)
             line += static_cast<char>(b);
     auto p = start("russian_echo", line + "\r\n");
     auto e = p->wait_exit(10s);
-    EXPECT_EQ(p->out(), windows(harness::echoed("russian_echo", "Cyrillic", "")) + line + "\r\n");
+    EXPECT_EQ(p->out(), harness::windows_bytes(harness::echoed("russian_echo", "Cyrillic", "")) +
+                            line + "\r\n");
     EXPECT_TRUE(e.exited);
     EXPECT_EQ(e.code, 0);
 }

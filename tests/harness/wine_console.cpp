@@ -1,0 +1,272 @@
+#include "wine_console.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+#if !defined(COURSE_WINE) || !defined(COURSE_WINESERVER)
+#error "COURSE_WINE and COURSE_WINESERVER must name Wine's programs (or be empty)"
+#endif
+#if !defined(COURSE_XVFB) || !defined(COURSE_XDOTOOL)
+#error "COURSE_XVFB and COURSE_XDOTOOL must name Xvfb and xdotool (or be empty)"
+#endif
+
+namespace wine_console {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool installed(std::string_view path)
+{
+    return !path.empty();
+}
+
+// The command line of a process, its arguments apart; empty when it is gone.
+std::vector<std::string> command_line(pid_t pid)
+{
+    std::ifstream f("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i] == '\0') {
+            args.push_back(all.substr(start, i - start));
+            start = i + 1;
+        }
+    return args;
+}
+
+bool ends_with(std::string_view s, std::string_view end)
+{
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+bool gone(pid_t pid)
+{
+    char state = harness::proc_stat(pid).state;
+    return state == 0 || state == 'Z' || state == 'X';
+}
+
+}  // namespace
+
+// ---- Desktop --------------------------------------------------------------------
+
+void Desktop::start(const std::string& windows_bin)
+{
+    bin_ = windows_bin;
+    if (!installed(COURSE_WINE) || !installed(COURSE_WINESERVER)) {
+        skip_ = "Wine is not installed (Debian: wine wine64); the Windows build is not run";
+        return;
+    }
+    if (!installed(COURSE_XVFB) || !installed(COURSE_XDOTOOL)) {
+        skip_ = "no virtual display to type at Wine's console window: Xvfb or xdotool is not "
+                "installed (Debian: xvfb xdotool)";
+        return;
+    }
+    if (!fs::exists(fs::path(bin_) / "russian_echo.exe")) {
+        skip_ = "no Windows build in " + bin_ +
+                "; make it with: cmake --preset mingw && cmake --build --preset mingw";
+        return;
+    }
+    std::string dir = (fs::temp_directory_path() / "course-wine-console-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) {
+        error_ = "cannot make a temporary directory for the Wine prefix";
+        return;
+    }
+    dir_ = dir;
+
+    // The first free display number from 90 on: a display whose number is
+    // taken leaves Xvfb at once; one that is up has its socket.
+    for (int n = 90; n < 140 && display_.empty(); ++n) {
+        if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            continue;
+        auto x = std::make_unique<harness::Process>(harness::Spawn(
+            COURSE_XVFB,
+            {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+            harness::no_lang_env()));
+        x->close_stdin();
+        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        auto until = std::chrono::steady_clock::now() + 10s;
+        while (x->running() && !fs::exists(socket) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        if (x->running() && fs::exists(socket)) {
+            display_ = ":" + std::to_string(n);
+            xvfb_ = std::move(x);
+        }
+    }
+    if (display_.empty()) {
+        error_ = "Xvfb did not start on any display from :90 to :139";
+        return;
+    }
+
+    // A wineserver of our own, in the foreground (-f) so the harness owns
+    // it, that stays between two windows (-p10). wineboot fills the prefix
+    // and starts Wine's services; they stay until the server is ended.
+    server_ = std::make_unique<harness::Process>(
+        harness::Spawn(COURSE_WINESERVER, {"-f", "-p10"}, env()));
+    boot_ = std::make_unique<harness::Process>(
+        harness::Spawn(COURSE_WINE, {"wineboot", "--init"}, env()));
+    boot_->close_stdin();
+    auto e = boot_->wait_exit(120s);
+    if (!e.exited || e.code != 0)
+        error_ = "wineboot did not make the prefix:\n" + boot_->err();
+}
+
+Desktop::~Desktop()
+{
+    if (server_) {
+        harness::Process stop(harness::Spawn(COURSE_WINESERVER, {"-k"}, env()));
+        stop.close_stdin();
+        stop.wait_exit(10s);
+        server_->wait_exit(10s);
+    }
+    boot_.reset();  // ends whatever Wine started and -k missed
+    server_.reset();
+    xvfb_.reset();
+    harness::reap_orphans(2s);
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);  // symbolic links (dosdevices) are not followed
+    }
+}
+
+harness::Env Desktop::env() const
+{
+    // No Mono and no Gecko: console programs need neither, and without them
+    // the prefix is made in seconds and asks nothing. xdotool types Cyrillic
+    // only in a UTF-8 locale.
+    return {"WINEPREFIX=" + dir_ + "/prefix", "WINEDEBUG=-all",
+            "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY=" + display_, "LANG=C.UTF-8"};
+}
+
+pid_t Desktop::server() const
+{
+    return server_ ? server_->pid() : 0;
+}
+
+// ---- Window ---------------------------------------------------------------------
+
+Window::Window(const Desktop& desktop, const std::string& lesson)
+    : desktop_(desktop), lesson_(lesson)
+{
+    static std::atomic<int> count{0};
+    title_ = "course-" + lesson + "-" + std::to_string(++count);
+    out_file_ = desktop_.dir() + "/" + title_ + ".out";
+    // cmd sets the title the window is found by (it keeps the blank before
+    // the "&") and the course's code page, then runs the lesson with its
+    // output in a file.
+    const std::string command = "title " + title_ +
+                                " & chcp 866 >nul & Z:" + desktop_.windows_bin() + "/" + lesson +
+                                ".exe > Z:" + out_file_;
+    console_ = std::make_unique<harness::Process>(
+        harness::Spawn(COURSE_WINE, {"wineconsole", "cmd", "/c", command}, desktop_.env()));
+    console_->close_stdin();
+}
+
+Window::~Window() = default;  // the harness ends the window's processes
+
+bool Window::xdotool(std::vector<std::string> args) const
+{
+    auto r = harness::run(harness::Spawn(COURSE_XDOTOOL, std::move(args), desktop_.env()), "", 60s);
+    return r.exit.exited && r.exit.code == 0;
+}
+
+pid_t Window::find(std::string_view name) const
+{
+    for (pid_t p : console_->carriers()) {
+        auto args = command_line(p);
+        if (!args.empty() && ends_with(args[0], name))
+            return p;
+    }
+    return 0;
+}
+
+bool Window::ready(harness::ms timeout)
+{
+    auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        if (x_window_.empty()) {
+            auto r = harness::run(harness::Spawn(COURSE_XDOTOOL,
+                                                 {"search", "--name", "^" + title_ + " *$"},
+                                                 desktop_.env()),
+                                  "", 10s);
+            if (r.exit.exited && r.exit.code == 0 && !r.out.empty())
+                x_window_ = r.out.substr(0, r.out.find('\n'));
+        }
+        if (lesson_pid_ == 0)
+            lesson_pid_ = find("/" + lesson_ + ".exe");
+        if (host_pid_ == 0)
+            host_pid_ = find("conhost.exe");
+        if (!x_window_.empty() && lesson_pid_ != 0 && host_pid_ != 0)
+            return xdotool({"windowfocus", "--sync", x_window_});
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+bool Window::type_line(std::string_view utf8)
+{
+    if (!typed_) {
+        typed_ = true;
+        if (!xdotool({"type", "Ж"}) || !xdotool({"key", "BackSpace"}))
+            return false;
+    }
+    return xdotool({"type", "--delay", "100", std::string(utf8)}) && press("Return");
+}
+
+bool Window::press(const std::string& key)
+{
+    return xdotool({"key", key});
+}
+
+std::string Window::out() const
+{
+    std::ifstream f(out_file_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+bool Window::wait_for_out(std::string_view bytes, harness::ms timeout)
+{
+    auto until = std::chrono::steady_clock::now() + timeout;
+    while (out().find(bytes) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+bool Window::lesson_running() const
+{
+    return lesson_pid_ != 0 && !gone(lesson_pid_);
+}
+
+bool Window::wait_lesson_exit(harness::ms timeout)
+{
+    auto until = std::chrono::steady_clock::now() + timeout;
+    while (lesson_running()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+double Window::cpu_seconds() const
+{
+    double sum = 0;
+    for (pid_t p : {lesson_pid_, host_pid_, desktop_.server()})
+        if (p != 0)
+            sum += harness::proc_stat(p).cpu_seconds;
+    return sum;
+}
+
+}  // namespace wine_console

@@ -1,0 +1,97 @@
+// The Windows build of a lesson in Wine's own console window, on a virtual X
+// display, typed at with real key events: the way a student at a Windows
+// console meets it, as far as Linux can show it.
+//
+//   - Desktop: a virtual display (Xvfb), a throw-away Wine prefix and its
+//     wineserver, made once and shared by every window; all of it is ended
+//     and removed when the Desktop goes.
+//   - Window: one lesson in a console window of its own (wineconsole, then
+//     cmd /c in code page 866), its standard output redirected to a file,
+//     so that the bytes checked are the program's own. Keys are typed with
+//     xdotool as key presses on the X display.
+//
+// Each process is started through the harness: a session of its own, a
+// time-out on every wait, and everything ended when its owner goes.
+//
+// Typing under Wine: the first character that is not on the X keyboard
+// (any Cyrillic letter on a Latin keymap, which xdotool maps to a spare key
+// for the moment) is lost in a fresh console window, and keys sent faster
+// than Wine follows its keymap changes are lost now and then. type_line()
+// sends one such letter and erases it before the first line, and leaves
+// 100 ms between keys.
+#pragma once
+
+#include "harness.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace wine_console {
+
+class Desktop {
+public:
+    Desktop() = default;
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // Makes the display and the prefix for the .exe files in `windows_bin`.
+    // Afterwards either ready(), or skip_reason() says what is not
+    // installed or built, or error() what went wrong.
+    void start(const std::string& windows_bin);
+
+    bool ready() const { return skip_.empty() && error_.empty() && server_ != nullptr; }
+    const std::string& skip_reason() const { return skip_; }
+    const std::string& error() const { return error_; }
+
+    const std::string& windows_bin() const { return bin_; }
+    const std::string& dir() const { return dir_; }  // a directory for the windows' files
+    harness::Env env() const;                        // Wine's and the display's
+    pid_t server() const;                            // the wineserver's process
+
+private:
+    std::string skip_, error_, bin_, dir_, display_;
+    std::unique_ptr<harness::Process> xvfb_, server_, boot_;
+};
+
+class Window {
+public:
+    // Starts `lesson`.exe in a new console window; its standard output goes
+    // to a file of its own. ready() says whether it came up.
+    Window(const Desktop& desktop, const std::string& lesson);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Waits until the window is on the display with the keyboard's focus and
+    // the lesson runs in it.
+    bool ready(harness::ms timeout = std::chrono::seconds(30));
+
+    // Types a line (UTF-8, without its line end) and Enter.
+    bool type_line(std::string_view utf8);
+    // Presses and releases one key, by its X name ("k", "Return").
+    bool press(const std::string& key);
+
+    std::string out() const;  // the lesson's standard output so far
+    bool wait_for_out(std::string_view bytes, harness::ms timeout = harness::wait_limit);
+    bool lesson_running() const;
+    bool wait_lesson_exit(harness::ms timeout = harness::wait_limit);
+
+    // Processor time used so far by the lesson, the console host and the
+    // wineserver: what a waiting lesson costs under Wine.
+    double cpu_seconds() const;
+
+private:
+    bool xdotool(std::vector<std::string> args) const;
+    pid_t find(std::string_view name) const;  // a process of the window, by its command line
+
+    const Desktop& desktop_;
+    std::string lesson_, title_, out_file_, x_window_;
+    std::unique_ptr<harness::Process> console_;
+    pid_t lesson_pid_ = 0, host_pid_ = 0;
+    bool typed_ = false;
+};
+
+}  // namespace wine_console
