@@ -6,7 +6,8 @@
 // must come back byte for byte, and `long` is 32 bits wide.
 //
 // Without a console no key can be pressed: _kbhit() keeps answering that
-// none is waiting. So a lesson with a key wait is checked while it waits:
+// none is waiting (wine_console_test presses real keys in Wine's console
+// window). So a lesson with a key wait is checked while it waits:
 // everything before the wait is written, nothing after it (inherit_virtual's
 // destructor lines), and the program is still running. Then it is ended.
 //
@@ -15,6 +16,7 @@
 // from the first case to the last and ended at the end.
 #include "lessons.h"
 #include "windows_text.h"
+#include "wine_console.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +32,6 @@ using namespace std::chrono_literals;
 
 #ifndef COURSE_WINDOWS_BIN
 #error "COURSE_WINDOWS_BIN must name the directory of the Windows .exe files"
-#endif
-#ifndef COURSE_WINE
-#error "COURSE_WINE must name Wine's program loader (or be empty)"
-#endif
-#ifndef COURSE_WINESERVER
-#error "COURSE_WINESERVER must name the wineserver (or be empty)"
 #endif
 
 namespace {
@@ -54,86 +50,25 @@ std::string windows_bin()
 
 // ---- the shared Wine prefix --------------------------------------------------
 
-harness::Env wine_env(const std::string& prefix)
-{
-    return {"WINEPREFIX=" + prefix, "WINEDEBUG=-all",
-            // No Mono and no Gecko: console programs need neither, and
-            // without them the prefix is made in seconds and asks nothing.
-            "WINEDLLOVERRIDES=mscoree,mshtml="};
-}
-
-class WinePrefix : public testing::Environment {
+class SharedPrefix : public testing::Environment {
 public:
     void SetUp() override
     {
-        const std::string bin = windows_bin();
-        if (std::string_view(COURSE_WINE).empty() || std::string_view(COURSE_WINESERVER).empty()) {
-            skip_ = "Wine is not installed (Debian: wine wine64); the Windows build is not run";
-            return;
-        }
-        if (!fs::exists(fs::path(bin) / "russian_echo.exe")) {
-            skip_ = "no Windows build in " + bin +
-                    "; make it with: cmake --preset mingw && cmake --build --preset mingw";
-            return;
-        }
-        std::string dir = (fs::temp_directory_path() / "course-wine-XXXXXX").string();
-        if (mkdtemp(dir.data()) == nullptr) {
-            error_ = "cannot make a temporary directory for the Wine prefix";
-            return;
-        }
-        prefix_ = dir;
-        // A server of our own, in the foreground (-f) so the harness owns it,
-        // that stays between two cases (-p10): one started by the first case
-        // would leave with it. Should this program be killed, the server and
-        // Wine's services end themselves seconds after the last lesson.
-        server_ = std::make_unique<harness::Process>(
-            harness::Spawn(COURSE_WINESERVER, {"-f", "-p10"}, wine_env(prefix_)));
-        // Fills the prefix and starts Wine's own services; they stay until
-        // the server is ended.
-        boot_ = std::make_unique<harness::Process>(
-            harness::Spawn(COURSE_WINE, {"wineboot", "--init"}, wine_env(prefix_)));
-        boot_->close_stdin();
-        auto e = boot_->wait_exit(90s);
-        if (!e.exited || e.code != 0)
-            error_ = "wineboot did not make the prefix:\n" + boot_->err();
+        prefix = std::make_unique<wine_console::Prefix>();
+        prefix->start(windows_bin());
     }
-
-    void TearDown() override
-    {
-        if (server_) {
-            harness::Process stop(harness::Spawn(COURSE_WINESERVER, {"-k"}, wine_env(prefix_)));
-            stop.close_stdin();
-            stop.wait_exit(10s);
-            server_->wait_exit(10s);
-        }
-        boot_.reset();  // ends whatever Wine started and -k missed
-        server_.reset();
-        // Wine's own processes were handed to us and have ended by now.
-        harness::reap_orphans(2s);
-        if (!prefix_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(prefix_, ignored);  // symbolic links (dosdevices) are not followed
-        }
-    }
-
-    const std::string& skip_reason() const { return skip_; }
-    const std::string& error() const { return error_; }
-    const std::string& prefix() const { return prefix_; }
-
-private:
-    std::string skip_, error_, prefix_;
-    std::unique_ptr<harness::Process> server_, boot_;
+    void TearDown() override { prefix.reset(); }
+    std::unique_ptr<wine_console::Prefix> prefix;
 };
 
-WinePrefix* const wine =
-    static_cast<WinePrefix*>(testing::AddGlobalTestEnvironment(new WinePrefix));
+SharedPrefix* const wine =
+    static_cast<SharedPrefix*>(testing::AddGlobalTestEnvironment(new SharedPrefix));
 
 // Starts a lesson's .exe under Wine with its input queued and then closed.
 std::unique_ptr<harness::Process> start(std::string_view lesson, std::string_view input)
 {
-    auto exe = windows_bin() + "/" + std::string(lesson) + ".exe";
     auto p = std::make_unique<harness::Process>(
-        harness::Spawn(COURSE_WINE, {exe}, wine_env(wine->prefix())));
+        wine->prefix->wine({windows_bin() + "/" + std::string(lesson) + ".exe"}));
     p->send(input);
     p->close_stdin();
     return p;
@@ -144,9 +79,9 @@ class Wine : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!wine->skip_reason().empty())
-            GTEST_SKIP() << wine->skip_reason();
-        ASSERT_EQ(wine->error(), "") << "no Wine prefix";
+        if (!wine->prefix->skip_reason().empty())
+            GTEST_SKIP() << wine->prefix->skip_reason();
+        ASSERT_EQ(wine->prefix->error(), "") << "no Wine prefix";
     }
 };
 

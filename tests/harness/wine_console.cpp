@@ -57,18 +57,14 @@ bool gone(pid_t pid)
 
 }  // namespace
 
-// ---- Desktop --------------------------------------------------------------------
+// ---- Prefix ---------------------------------------------------------------------
 
-void Desktop::start(const std::string& windows_bin)
+void Prefix::start(const std::string& windows_bin, harness::Env extra_env)
 {
     bin_ = windows_bin;
+    extra_env_ = std::move(extra_env);
     if (!installed(COURSE_WINE) || !installed(COURSE_WINESERVER)) {
         skip_ = "Wine is not installed (Debian: wine wine64); the Windows build is not run";
-        return;
-    }
-    if (!installed(COURSE_XVFB) || !installed(COURSE_XDOTOOL)) {
-        skip_ = "no virtual display to type at Wine's console window: Xvfb or xdotool is not "
-                "installed (Debian: xvfb xdotool)";
         return;
     }
     if (!fs::exists(fs::path(bin_) / "russian_echo.exe")) {
@@ -76,13 +72,74 @@ void Desktop::start(const std::string& windows_bin)
                 "; make it with: cmake --preset mingw && cmake --build --preset mingw";
         return;
     }
-    std::string dir = (fs::temp_directory_path() / "course-wine-console-XXXXXX").string();
+    std::string dir = (fs::temp_directory_path() / "course-wine-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr) {
         error_ = "cannot make a temporary directory for the Wine prefix";
         return;
     }
     dir_ = dir;
+    // A wineserver of our own, in the foreground (-f) so the harness owns
+    // it, that stays between two programs (-p10): one started by the first
+    // would leave with it. wineboot fills the prefix and starts Wine's
+    // services; they stay until the server is ended. Should the test program
+    // be killed, the server and the services end themselves seconds later.
+    server_ = std::make_unique<harness::Process>(
+        harness::Spawn(COURSE_WINESERVER, {"-f", "-p10"}, env()));
+    boot_ = std::make_unique<harness::Process>(
+        harness::Spawn(COURSE_WINE, {"wineboot", "--init"}, env()));
+    boot_->close_stdin();
+    auto e = boot_->wait_exit(120s);
+    if (!e.exited || e.code != 0)
+        error_ = "wineboot did not make the prefix:\n" + boot_->err();
+}
 
+Prefix::~Prefix()
+{
+    if (server_) {
+        harness::Process stop(harness::Spawn(COURSE_WINESERVER, {"-k"}, env()));
+        stop.close_stdin();
+        stop.wait_exit(10s);
+        server_->wait_exit(10s);
+    }
+    boot_.reset();  // ends whatever Wine started and -k missed
+    server_.reset();
+    // Wine's own processes were handed to us and have ended by now.
+    harness::reap_orphans(2s);
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);  // symbolic links (dosdevices) are not followed
+    }
+}
+
+harness::Env Prefix::env() const
+{
+    // No Mono and no Gecko: console programs need neither, and without them
+    // the prefix is made in seconds and asks nothing.
+    harness::Env env = {"WINEPREFIX=" + dir_ + "/prefix", "WINEDEBUG=-all",
+                        "WINEDLLOVERRIDES=mscoree,mshtml="};
+    env.insert(env.end(), extra_env_.begin(), extra_env_.end());
+    return env;
+}
+
+harness::Spawn Prefix::wine(std::vector<std::string> args) const
+{
+    return harness::Spawn(COURSE_WINE, std::move(args), env());
+}
+
+pid_t Prefix::server() const
+{
+    return server_ ? server_->pid() : 0;
+}
+
+// ---- Desktop --------------------------------------------------------------------
+
+void Desktop::start(const std::string& windows_bin)
+{
+    if (!installed(COURSE_XVFB) || !installed(COURSE_XDOTOOL)) {
+        prefix_.skip("no virtual display to type at Wine's console window: Xvfb or xdotool is "
+                     "not installed (Debian: xvfb xdotool)");
+        return;
+    }
     // The first free display number from 90 on: a display whose number is
     // taken leaves Xvfb at once; one that is up has its socket.
     for (int n = 90; n < 140 && display_.empty(); ++n) {
@@ -103,54 +160,14 @@ void Desktop::start(const std::string& windows_bin)
         }
     }
     if (display_.empty()) {
-        error_ = "Xvfb did not start on any display from :90 to :139";
+        prefix_.fail("Xvfb did not start on any display from :90 to :139");
         return;
     }
-
-    // A wineserver of our own, in the foreground (-f) so the harness owns
-    // it, that stays between two windows (-p10). wineboot fills the prefix
-    // and starts Wine's services; they stay until the server is ended.
-    server_ = std::make_unique<harness::Process>(
-        harness::Spawn(COURSE_WINESERVER, {"-f", "-p10"}, env()));
-    boot_ = std::make_unique<harness::Process>(
-        harness::Spawn(COURSE_WINE, {"wineboot", "--init"}, env()));
-    boot_->close_stdin();
-    auto e = boot_->wait_exit(120s);
-    if (!e.exited || e.code != 0)
-        error_ = "wineboot did not make the prefix:\n" + boot_->err();
+    // xdotool types Cyrillic only in a UTF-8 locale.
+    prefix_.start(windows_bin, {"DISPLAY=" + display_, "LANG=C.UTF-8"});
 }
 
-Desktop::~Desktop()
-{
-    if (server_) {
-        harness::Process stop(harness::Spawn(COURSE_WINESERVER, {"-k"}, env()));
-        stop.close_stdin();
-        stop.wait_exit(10s);
-        server_->wait_exit(10s);
-    }
-    boot_.reset();  // ends whatever Wine started and -k missed
-    server_.reset();
-    xvfb_.reset();
-    harness::reap_orphans(2s);
-    if (!dir_.empty()) {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);  // symbolic links (dosdevices) are not followed
-    }
-}
-
-harness::Env Desktop::env() const
-{
-    // No Mono and no Gecko: console programs need neither, and without them
-    // the prefix is made in seconds and asks nothing. xdotool types Cyrillic
-    // only in a UTF-8 locale.
-    return {"WINEPREFIX=" + dir_ + "/prefix", "WINEDEBUG=-all",
-            "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY=" + display_, "LANG=C.UTF-8"};
-}
-
-pid_t Desktop::server() const
-{
-    return server_ ? server_->pid() : 0;
-}
+Desktop::~Desktop() = default;
 
 // ---- Window ---------------------------------------------------------------------
 
@@ -159,15 +176,15 @@ Window::Window(const Desktop& desktop, const std::string& lesson)
 {
     static std::atomic<int> count{0};
     title_ = "course-" + lesson + "-" + std::to_string(++count);
-    out_file_ = desktop_.dir() + "/" + title_ + ".out";
+    out_file_ = desktop_.prefix().dir() + "/" + title_ + ".out";
     // cmd sets the title the window is found by (it keeps the blank before
     // the "&") and the course's code page, then runs the lesson with its
     // output in a file.
     const std::string command = "title " + title_ +
-                                " & chcp 866 >nul & Z:" + desktop_.windows_bin() + "/" + lesson +
-                                ".exe > Z:" + out_file_;
-    console_ = std::make_unique<harness::Process>(
-        harness::Spawn(COURSE_WINE, {"wineconsole", "cmd", "/c", command}, desktop_.env()));
+                                " & chcp 866 >nul & Z:" + desktop_.prefix().windows_bin() + "/" +
+                                lesson + ".exe > Z:" + out_file_;
+    console_ = std::make_unique<harness::Process>(harness::Spawn(
+        COURSE_WINE, {"wineconsole", "cmd", "/c", command}, desktop_.prefix().env()));
     console_->close_stdin();
 }
 
@@ -175,7 +192,8 @@ Window::~Window() = default;  // the harness ends the window's processes
 
 bool Window::xdotool(std::vector<std::string> args) const
 {
-    auto r = harness::run(harness::Spawn(COURSE_XDOTOOL, std::move(args), desktop_.env()), "", 60s);
+    auto r = harness::run(harness::Spawn(COURSE_XDOTOOL, std::move(args), desktop_.prefix().env()),
+                          "", 60s);
     return r.exit.exited && r.exit.code == 0;
 }
 
@@ -196,7 +214,7 @@ bool Window::ready(harness::ms timeout)
         if (x_window_.empty()) {
             auto r = harness::run(harness::Spawn(COURSE_XDOTOOL,
                                                  {"search", "--name", "^" + title_ + " *$"},
-                                                 desktop_.env()),
+                                                 desktop_.prefix().env()),
                                   "", 10s);
             if (r.exit.exited && r.exit.code == 0 && !r.out.empty())
                 x_window_ = r.out.substr(0, r.out.find('\n'));
@@ -263,7 +281,7 @@ bool Window::wait_lesson_exit(harness::ms timeout)
 double Window::cpu_seconds() const
 {
     double sum = 0;
-    for (pid_t p : {lesson_pid_, host_pid_, desktop_.server()})
+    for (pid_t p : {lesson_pid_, host_pid_, desktop_.prefix().server()})
         if (p != 0)
             sum += harness::proc_stat(p).cpu_seconds;
     return sum;

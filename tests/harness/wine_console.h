@@ -1,10 +1,14 @@
-// The Windows build of a lesson in Wine's own console window, on a virtual X
-// display, typed at with real key events: the way a student at a Windows
-// console meets it, as far as Linux can show it.
+// The Windows build of a lesson under Wine, for the tests and the bench.
 //
-//   - Desktop: a virtual display (Xvfb), a throw-away Wine prefix and its
-//     wineserver, made once and shared by every window; all of it is ended
-//     and removed when the Desktop goes.
+//   - Prefix: a throw-away Wine prefix with a wineserver of its own, where
+//     the tests on pipes run the .exe files.
+//
+// In Wine's own console window, on a virtual X display, typed at with real
+// key events: the way a student at a Windows console meets it, as far as
+// Linux can show it.
+//
+//   - Desktop: a virtual display (Xvfb) and a Prefix, made once and shared
+//     by every window; all of it is ended and removed when the Desktop goes.
 //   - Window: one lesson in a console window of its own (wineconsole, then
 //     cmd /c in code page 866), its standard output redirected to a file,
 //     so that the bytes checked are the program's own. Keys are typed with
@@ -30,6 +34,40 @@
 
 namespace wine_console {
 
+// A throw-away Wine prefix with a wineserver of its own, for the .exe files
+// of a Windows build: made by start(), ended and removed with the Prefix.
+class Prefix {
+public:
+    Prefix() = default;
+    ~Prefix();
+    Prefix(const Prefix&) = delete;
+    Prefix& operator=(const Prefix&) = delete;
+
+    // Afterwards either ready(), or skip_reason() says what is not installed
+    // or built, or error() what went wrong. `extra_env` goes to every Wine
+    // program (a display).
+    void start(const std::string& windows_bin, harness::Env extra_env = {});
+
+    bool ready() const { return skip_.empty() && error_.empty() && server_ != nullptr; }
+    const std::string& skip_reason() const { return skip_; }
+    const std::string& error() const { return error_; }
+
+    const std::string& windows_bin() const { return bin_; }
+    const std::string& dir() const { return dir_; }  // a directory for the test's files
+    harness::Env env() const;                        // for a Wine program in the prefix
+    // A Wine program (wineconsole, or an .exe of the build) in the prefix.
+    harness::Spawn wine(std::vector<std::string> args) const;
+    pid_t server() const;  // the wineserver's process
+
+    void fail(std::string why) { error_ = std::move(why); }
+    void skip(std::string why) { skip_ = std::move(why); }
+
+private:
+    std::string skip_, error_, bin_, dir_;
+    harness::Env extra_env_;
+    std::unique_ptr<harness::Process> server_, boot_;
+};
+
 class Desktop {
 public:
     Desktop() = default;
@@ -42,18 +80,15 @@ public:
     // installed or built, or error() what went wrong.
     void start(const std::string& windows_bin);
 
-    bool ready() const { return skip_.empty() && error_.empty() && server_ != nullptr; }
-    const std::string& skip_reason() const { return skip_; }
-    const std::string& error() const { return error_; }
-
-    const std::string& windows_bin() const { return bin_; }
-    const std::string& dir() const { return dir_; }  // a directory for the windows' files
-    harness::Env env() const;                        // Wine's and the display's
-    pid_t server() const;                            // the wineserver's process
+    bool ready() const { return prefix_.ready(); }
+    const std::string& skip_reason() const { return prefix_.skip_reason(); }
+    const std::string& error() const { return prefix_.error(); }
+    const Prefix& prefix() const { return prefix_; }
 
 private:
-    std::string skip_, error_, bin_, dir_, display_;
-    std::unique_ptr<harness::Process> xvfb_, server_, boot_;
+    std::string display_;
+    std::unique_ptr<harness::Process> xvfb_;
+    Prefix prefix_;  // ended before the display
 };
 
 class Window {
