@@ -114,9 +114,12 @@ Prefix::~Prefix()
 harness::Env Prefix::env() const
 {
     // No Mono and no Gecko: console programs need neither, and without them
-    // the prefix is made in seconds and asks nothing.
+    // the prefix is made in seconds and asks nothing. A runtime directory of
+    // its own: without one, Wine 10's Wayland driver, tried where there is
+    // no X display, says so on the standard error of whichever program
+    // loaded it, a lesson's too.
     harness::Env env = {"WINEPREFIX=" + dir_ + "/prefix", "WINEDEBUG=-all",
-                        "WINEDLLOVERRIDES=mscoree,mshtml="};
+                        "WINEDLLOVERRIDES=mscoree,mshtml=", "XDG_RUNTIME_DIR=" + dir_};
     env.insert(env.end(), extra_env_.begin(), extra_env_.end());
     return env;
 }
