@@ -197,7 +197,7 @@ public:
     ~Terminal();
 
     // What the program asks of the terminal once it has done all it can:
-    enum class Asks {
+    enum class Asks : unsigned char {
         Input,  // it reads, and all that was typed is read (a read since the last answer)
         Key,    // it waits for a key
         Ended,
@@ -231,7 +231,7 @@ private:
 // its own terminal mode back after a job that stops or dies of a signal; dash
 // (Debian's /bin/sh, an essential package) leaves line editing to the
 // terminal and the terminal as the job left it.
-enum class ShellKind { bash, dash };
+enum class ShellKind : unsigned char { bash, dash };
 
 // bash -i (or dash -i) with no start-up files, in the programs' directory
 // (`./logic_ops` runs a lesson). Its prompt is a fixed text, so the test knows

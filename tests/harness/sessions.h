@@ -37,7 +37,7 @@ namespace harness {
 
 // A step of a case, in the order a terminal shows them.
 struct Step {
-    enum Kind { In, Out, Key } kind;
+    enum Kind : unsigned char { In, Out, Key } kind;
     std::string text;    // the bytes (In, Out)
     std::string source;  // the quoted text as the file has it
 };
