@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,6 +84,12 @@ struct RunFigures {
 
 RunFigures measure_run(const harness::Spawn& spawn, const std::string& input)
 {
+    // The kernel counts into a child's peak memory what its parent had
+    // resident when it forked (the copy the child starts from, until exec).
+    // So the bench gives back the memory it freed since the last run: the
+    // output of the last echo, tens of megabytes, would else stand as the
+    // peak of the next program, the lesson's and the yardstick's alike.
+    malloc_trim(0);
     auto start = clock_type::now();
     auto r = harness::run(spawn, input, 120s);
     RunFigures f;
