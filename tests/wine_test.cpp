@@ -44,8 +44,7 @@ namespace fs = std::filesystem;
 // names (the test of a new lesson runs this test on a copy of the tree).
 std::string windows_bin()
 {
-    const char* v = std::getenv("COURSE_TEST_WINDOWS_BIN");
-    return v != nullptr && *v != '\0' ? v : COURSE_WINDOWS_BIN;
+    return harness::from_env("COURSE_TEST_WINDOWS_BIN", COURSE_WINDOWS_BIN);
 }
 
 // ---- the shared Wine prefix --------------------------------------------------

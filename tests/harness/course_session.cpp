@@ -191,6 +191,16 @@ int check(const std::string& name, const harness::Sessions& s, const std::string
     return 1;
 }
 
+// The case's `in` steps, in order.
+std::vector<Step> typed_steps(const Case& c)
+{
+    std::vector<Step> typed;
+    for (const Step& st : c.steps)
+        if (st.kind == Step::In)
+            typed.push_back(st);
+    return typed;
+}
+
 // Whether every `in` of the case can be typed on a terminal as it is: lines
 // that fit the terminal's line editor, and no byte that it would take as an
 // editing key.
@@ -231,10 +241,7 @@ std::vector<Step> steps_on_terminal(const Case& c, const std::string& program,
     t.c_cc[VTIME] = 0;
     harness::Terminal term(harness::Spawn(program, {}, lesson_env()), t);
 
-    std::vector<Step> inputs;
-    for (const Step& st : c.steps)
-        if (st.kind == Step::In)
-            inputs.push_back(st);
+    const std::vector<Step> inputs = typed_steps(c);
     std::vector<std::size_t> cuts;
     std::size_t key = std::string::npos;
     int ends_of_input = 0;
@@ -325,13 +332,10 @@ int record(const std::string& name, const std::string& file, const std::string& 
                 continue;  // where each input stands is kept
             // Where the input was read is not known: it comes first. The
             // program waits for a key at its end when its other cases do.
-            std::vector<Step> inputs;
+            const std::vector<Step> inputs = typed_steps(c);
             bool waits = false;
             for (const Case& other : s.cases)
                 waits = waits || other.waits();
-            for (const Step& st : c.steps)
-                if (st.kind == Step::In)
-                    inputs.push_back(st);
             steps = harness::steps_for(r.out, inputs, std::vector<std::size_t>(inputs.size(), 0),
                                        waits ? r.out.size() : std::string::npos);
         }

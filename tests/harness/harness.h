@@ -46,6 +46,10 @@ Env no_lang_env();  // no LANG and no LC_*: the "C" locale of CI and cron
 // tree sets them).
 std::string source_dir();
 std::string build_dir();
+// The value of the environment variable NAME, or `otherwise` where it is
+// unset or empty: how a place the harness was built with is named from
+// outside.
+std::string from_env(const char* name, std::string otherwise);
 
 // Full path of a program of that build (its bin/ directory).
 std::string program(std::string_view name);

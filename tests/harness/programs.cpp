@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #ifndef COURSE_BUILD_DIR
 #error "COURSE_BUILD_DIR must name the build: its bin/ and the programs.list it checked"
@@ -24,15 +25,11 @@ Env no_lang_env()
     return {};
 }
 
-namespace {
-
-std::string from_env(const char* name, const char* otherwise)
+std::string from_env(const char* name, std::string otherwise)
 {
     const char* v = std::getenv(name);
-    return v != nullptr && *v != '\0' ? v : otherwise;
+    return v != nullptr && *v != '\0' ? std::string(v) : std::move(otherwise);
 }
-
-}  // namespace
 
 std::string source_dir()
 {

@@ -152,22 +152,23 @@ std::string quote(std::string_view bytes)
     return out + "\"";
 }
 
-std::string Case::input() const
+std::string Case::joined(Step::Kind kind) const
 {
     std::string s;
     for (const Step& st : steps)
-        if (st.kind == Step::In)
+        if (st.kind == kind)
             s += st.text;
     return s;
 }
 
+std::string Case::input() const
+{
+    return joined(Step::In);
+}
+
 std::string Case::output() const
 {
-    std::string s;
-    for (const Step& st : steps)
-        if (st.kind == Step::Out)
-            s += st.text;
-    return s;
+    return joined(Step::Out);
 }
 
 bool Case::waits() const

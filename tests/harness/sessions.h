@@ -58,6 +58,9 @@ struct Case {
     // Everything a terminal shows up to the key wait (or the end): the
     // output with each typed `in` where it stands, "\n" as CR LF.
     std::string screen() const;
+
+private:
+    std::string joined(Step::Kind kind) const;  // the text of every step of a kind
 };
 
 struct Sessions {
