@@ -59,7 +59,7 @@ struct WaitFigures {
 // terminal to raw mode), lets it wait 2 seconds, then presses a key.
 WaitFigures measure_wait(const std::string& program, const std::string& last_output)
 {
-    harness::Terminal t(program);
+    course::Terminal t(program);
     if (!last_output.empty())
         t.wait_for(last_output);
     t.wait_key_wait(5s);
@@ -82,7 +82,7 @@ struct RunFigures {
     std::size_t out_bytes = 0;
 };
 
-RunFigures measure_run(const harness::Spawn& spawn, const std::string& input)
+RunFigures measure_run(const course::Spawn& spawn, const std::string& input)
 {
     // The kernel counts into a child's peak memory what its parent had
     // resident when it forked (the copy the child starts from, until exec).
@@ -91,7 +91,7 @@ RunFigures measure_run(const harness::Spawn& spawn, const std::string& input)
     // peak of the next program, the lesson's and the yardstick's alike.
     malloc_trim(0);
     auto start = clock_type::now();
-    auto r = harness::run(spawn, input, 120s);
+    auto r = course::run(spawn, input, 120s);
     RunFigures f;
     f.wall = seconds_since(start);
     f.cpu = r.exit.cpu_seconds;
@@ -170,11 +170,11 @@ int main(int argc, char* argv[])
 
     // Key wait: logic_ops, once all its usual session shows.
     const std::string waiting_screen =
-        harness::read_sessions(harness::sessions_file("logic_ops")).cases.at(0).screen();
+        course::read_sessions(course::sessions_file("logic_ops")).cases.at(0).screen();
     std::vector<double> share, busy_share, reaction, busy_reaction;
     for (int i = 0; i < 3; ++i) {
-        auto lesson = measure_wait(harness::program("logic_ops"), waiting_screen);
-        auto busy = measure_wait(harness::program("busy_wait"), "");
+        auto lesson = measure_wait(course::program("logic_ops"), waiting_screen);
+        auto busy = measure_wait(course::program("busy_wait"), "");
         share.push_back(lesson.cpu_share * 100);
         busy_share.push_back(busy.cpu_share * 100);
         reaction.push_back(lesson.reaction_ms);
@@ -197,8 +197,8 @@ int main(int argc, char* argv[])
     line += "\n";
     std::vector<double> wall, cpu, base_wall, base_cpu, rss, base_rss;
     for (int i = 0; i < 5; ++i) {
-        auto lesson = measure_run(harness::Spawn(harness::program("russian_echo")), line);
-        auto base = measure_run(harness::Spawn(harness::program("narrow_echo")), line);
+        auto lesson = measure_run(course::Spawn(course::program("russian_echo")), line);
+        auto base = measure_run(course::Spawn(course::program("narrow_echo")), line);
         if (lesson.out_bytes < line.size() || base.out_bytes != line.size()) {
             std::fprintf(stderr, "course_bench: an echo lost bytes\n");
             return 1;
@@ -218,17 +218,17 @@ int main(int argc, char* argv[])
     // Start-up to exit.
     std::vector<double> start, base_start;
     for (int i = 0; i < 100; ++i) {
-        start.push_back(measure_run(harness::Spawn(harness::program("logic_ops")), "").wall * 1000);
+        start.push_back(measure_run(course::Spawn(course::program("logic_ops")), "").wall * 1000);
         base_start.push_back(
-            measure_run(harness::Spawn(harness::program("hello_iostream")), "").wall * 1000);
+            measure_run(course::Spawn(course::program("hello_iostream")), "").wall * 1000);
     }
     row("start-up to exit, no input", median(start), median(base_start), "ms", "under 1.2x");
 
     // ./course run with nothing to rebuild. The first run builds the lesson
     // in the script's own build if it has to.
-    harness::Spawn course(COURSE_SOURCE_DIR "/course", {"run", "logic_ops"});
-    harness::Spawn direct(run_bin + "/logic_ops");
-    if (harness::run(course, "", 600s).exit.code != 0) {
+    course::Spawn course(COURSE_SOURCE_DIR "/course", {"run", "logic_ops"});
+    course::Spawn direct(run_bin + "/logic_ops");
+    if (course::run(course, "", 600s).exit.code != 0) {
         std::fprintf(stderr, "course_bench: ./course run logic_ops failed\n");
         return 1;
     }

@@ -43,7 +43,7 @@ fs::path proc_link(pid_t pid, const char* name)
 // Running or sleeping, and not a zombie waiting to be reaped.
 bool alive(pid_t pid)
 {
-    char state = harness::proc_stat(pid).state;
+    char state = course::proc_stat(pid).state;
     return state != 0 && state != 'Z';
 }
 
@@ -54,7 +54,7 @@ bool gone(pid_t pid)
 }
 
 // Everything the launcher has started that still runs.
-std::vector<pid_t> receivers(const harness::Process& launcher)
+std::vector<pid_t> receivers(const course::Process& launcher)
 {
     std::vector<pid_t> found = launcher.carriers();
     found.erase(std::remove(found.begin(), found.end(), launcher.pid()), found.end());
@@ -80,15 +80,15 @@ protected:
     }
 
     // Starts the launcher in `dir`, away from the directory of the programs.
-    harness::Spawn launcher(std::string path = harness::program("arg_launch"),
+    course::Spawn launcher(std::string path = course::program("arg_launch"),
                             std::vector<std::string> args = {},
-                            const harness::Env& env = harness::utf8_env())
+                            const course::Env& env = course::utf8_env())
     {
-        return harness::Spawn(std::move(path), std::move(args), qt_pair::env(env), dir.string());
+        return course::Spawn(std::move(path), std::move(args), qt_pair::env(env), dir.string());
     }
 
     // Waits for the one receiver of this launcher and returns it (-1: none).
-    pid_t wait_for_receiver(harness::Process& p)
+    pid_t wait_for_receiver(course::Process& p)
     {
         auto until = std::chrono::steady_clock::now() + 10s;
         seen.push_back(p.pid());
@@ -116,7 +116,7 @@ class ArgLaunchArgs : public ArgLaunch,
 
 TEST_P(ArgLaunchArgs, StartsOneReceiverWithTheTwoNumbersInItsOwnDirectory)
 {
-    harness::Process p(launcher(harness::program("arg_launch"), GetParam()));
+    course::Process p(launcher(course::program("arg_launch"), GetParam()));
     pid_t r = wait_for_receiver(p);
     ASSERT_GT(r, 0) << "no receiver started";
 
@@ -126,7 +126,7 @@ TEST_P(ArgLaunchArgs, StartsOneReceiverWithTheTwoNumbersInItsOwnDirectory)
     EXPECT_EQ(argv[1], "3.1415");
     EXPECT_EQ(argv[2], "2.7");
     // The receiver that lies beside the launcher, started where the launcher runs.
-    EXPECT_EQ(proc_link(r, "exe"), fs::canonical(harness::program("arg_recv.bin")));
+    EXPECT_EQ(proc_link(r, "exe"), fs::canonical(course::program("arg_recv.bin")));
     EXPECT_EQ(proc_link(r, "cwd"), dir);
 
     // Standard error, which the receiver shares, holds its message alone.
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Args, ArgLaunchArgs,
 // receiver, the receiver's before its message.
 TEST_F(ArgLaunch, WithoutLocaleQtsNotesComeFirst)
 {
-    harness::Process p(launcher(harness::program("arg_launch"), {}, harness::no_lang_env()));
+    course::Process p(launcher(course::program("arg_launch"), {}, course::no_lang_env()));
     ASSERT_GT(wait_for_receiver(p), 0) << "no receiver started";
     EXPECT_TRUE(p.wait_for_err(message));
     p.collect(300ms);
@@ -164,43 +164,43 @@ TEST_F(ArgLaunch, WithoutLocaleQtsNotesComeFirst)
 // is cut short (a time-out, Ctrl-C) must still end the pair it started.
 TEST_F(ArgLaunch, ATestProgramKilledMidwayLeavesNeitherProgramBehind)
 {
-    harness::Process test(harness::Spawn(KILLED_TEST, {harness::program("arg_launch")},
-                                         harness::utf8_env(), dir.string()));
+    course::Process test(course::Spawn(KILLED_TEST, {course::program("arg_launch")},
+                                         course::utf8_env(), dir.string()));
     auto until = std::chrono::steady_clock::now() + 10s;
     auto receiver_runs = [&] {
-        for (pid_t pid : harness::started_by(test.pid()))
+        for (pid_t pid : course::started_by(test.pid()))
             if (proc_link(pid, "exe").filename() == "arg_recv.bin")
                 return true;
         return false;
     };
     while (!receiver_runs() && std::chrono::steady_clock::now() < until)
         test.collect(10ms);
-    std::vector<pid_t> pair = harness::started_by(test.pid());
+    std::vector<pid_t> pair = course::started_by(test.pid());
     ASSERT_TRUE(receiver_runs()) << test.err();
 
     kill(test.pid(), SIGKILL);
     EXPECT_EQ(test.wait_exit().signal, SIGKILL);
     until = std::chrono::steady_clock::now() + 5s;
-    while (!harness::started_by(test.pid()).empty() && std::chrono::steady_clock::now() < until)
+    while (!course::started_by(test.pid()).empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(10ms);
-    std::vector<pid_t> left = harness::started_by(test.pid());
+    std::vector<pid_t> left = course::started_by(test.pid());
     EXPECT_EQ(left, std::vector<pid_t>{});
 
     // Whatever is left ends here; all of it was handed to us, to be reaped.
     for (pid_t pid : left)
         kill(pid, SIGKILL);
-    harness::reap_orphans(5s);
+    course::reap_orphans(5s);
     seen.insert(seen.end(), pair.begin(), pair.end());
 }
 
 TEST_F(ArgLaunch, EndingTheLauncherLeavesTheReceiverRunning)
 {
-    harness::Process p(launcher());
+    course::Process p(launcher());
     pid_t r = wait_for_receiver(p);
     ASSERT_GT(r, 0) << "no receiver started";
 
     kill(-p.pid(), SIGINT);  // what Ctrl-C sends to the launcher's group
-    harness::Exit e = p.wait_exit();
+    course::Exit e = p.wait_exit();
     ASSERT_TRUE(e.exited);
     EXPECT_EQ(e.signal, SIGINT);
     p.collect(300ms);
@@ -209,8 +209,8 @@ TEST_F(ArgLaunch, EndingTheLauncherLeavesTheReceiverRunning)
 
 TEST_F(ArgLaunch, TwoLaunchesStartTwoReceivers)
 {
-    harness::Process first(launcher());
-    harness::Process second(launcher());
+    course::Process first(launcher());
+    course::Process second(launcher());
     pid_t r1 = wait_for_receiver(first);
     pid_t r2 = wait_for_receiver(second);
     ASSERT_GT(r1, 0);
@@ -230,8 +230,8 @@ TEST_F(ArgLaunch, TwoLaunchesStartTwoReceivers)
 TEST_F(ArgLaunch, WithoutReceiverPrintsNothingAndKeepsRunning)
 {
     fs::path alone = dir / "arg_launch";
-    fs::copy_file(harness::program("arg_launch"), alone);
-    harness::Process p(launcher(alone.string()));
+    fs::copy_file(course::program("arg_launch"), alone);
+    course::Process p(launcher(alone.string()));
     seen.push_back(p.pid());
     p.collect(1s);
     EXPECT_TRUE(p.running());

@@ -25,7 +25,7 @@ bool reading_stdin(pid_t pid)
 }
 
 // Pumps the process's output until the condition holds or the time is up.
-bool wait_until(harness::Process& p, const std::function<bool()>& done, harness::ms timeout = 10s)
+bool wait_until(course::Process& p, const std::function<bool()>& done, course::ms timeout = 10s)
 {
     auto until = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
@@ -61,13 +61,13 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
-class ArgRecv : public testing::TestWithParam<std::tuple<Case, harness::Locale>> {};
+class ArgRecv : public testing::TestWithParam<std::tuple<Case, course::Locale>> {};
 
 TEST_P(ArgRecv, WritesTheMessageReadsACharacterAndStaysRunning)
 {
     const auto& [c, locale] = GetParam();
-    harness::Process p(
-        harness::Spawn(harness::program("arg_recv.bin"), c.args, qt_pair::env(locale.env)));
+    course::Process p(
+        course::Spawn(course::program("arg_recv.bin"), c.args, qt_pair::env(locale.env)));
     const std::string err = qt_pair::note(locale.env) + qt_pair::message(c.x, c.y);
 
     // The message is complete before the program waits for the character.
@@ -88,14 +88,14 @@ TEST_P(ArgRecv, WritesTheMessageReadsACharacterAndStaysRunning)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArgRecv,
                          testing::Combine(testing::ValuesIn(cases),
-                                          testing::ValuesIn(harness::locales)),
-                         harness::JoinedNames());
+                                          testing::ValuesIn(course::locales)),
+                         course::JoinedNames());
 
 // With no argument there is no entry 2: what lies after the argument vector
 // (the environment, on Linux) must not be taken for the second number.
 TEST(ArgRecvInput, NoArgumentReadsNothingBeyondTheArguments)
 {
-    harness::Process p(harness::Spawn(harness::program("arg_recv.bin"), {}, qt_pair::env({"2.5"})));
+    course::Process p(course::Spawn(course::program("arg_recv.bin"), {}, qt_pair::env({"2.5"})));
     ASSERT_TRUE(p.wait_for_err(qt_pair::message("0", "0"))) << p.err();
     p.collect(200ms);
     EXPECT_EQ(p.err(), qt_pair::note_without_locale() + qt_pair::message("0", "0"));
@@ -104,8 +104,8 @@ TEST(ArgRecvInput, NoArgumentReadsNothingBeyondTheArguments)
 // At the end of standard input getchar returns at once: into the event loop.
 TEST(ArgRecvInput, EndOfInputLeadsIntoTheEventLoop)
 {
-    harness::Process p(harness::Spawn(harness::program("arg_recv.bin"), {"1", "2"},
-                                      qt_pair::env(harness::utf8_env())));
+    course::Process p(course::Spawn(course::program("arg_recv.bin"), {"1", "2"},
+                                      qt_pair::env(course::utf8_env())));
     p.close_stdin();
     ASSERT_TRUE(p.wait_for_err("\n"));
     p.collect(300ms);

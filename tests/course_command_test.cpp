@@ -29,7 +29,7 @@ using CourseCommand = course_tree::CourseTree;
 struct Refusal {
     const char* name;
     std::vector<std::string> args;
-    harness::Env env;
+    course::Env env;
     std::string err;
 };
 
@@ -43,24 +43,24 @@ const std::string see_list = "course: ./course list names them all.\n";
 const Refusal refusals[] = {
     {"UnknownName_NearestSuggested",
      {"run", "buitin_types"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: there is no program named 'buitin_types'. Did you mean: builtin_types?\n" + see_list},
     {"UnknownName_EveryNearOneSuggested",
      {"run", "vector"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: there is no program named 'vector'. Did you mean: int_vector, name_vector?\n" +
          see_list},
     {"UnknownName_BegunAndMistyped",
      {"run", "buitin"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: there is no program named 'buitin'. Did you mean: builtin_types?\n" + see_list},
     {"UnknownName_LetterCaseAside",
      {"run", "Logic_Ops"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: there is no program named 'Logic_Ops'. Did you mean: logic_ops?\n" + see_list},
     {"UnknownName_NothingNear",
      {"run", "qqq"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: there is no program named 'qqq'.\n" + see_list},
     {"UnknownName_Russian",
      {"run", "point"},
@@ -77,24 +77,24 @@ const Refusal refusals[] = {
      "course: программы с именем 'qqq' нет.\ncourse: ./course list перечисляет их все.\n"},
     {"DirectoryThatIsNoProgram",
      {"run", "frame/"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: there is no program named 'frame'.\n" + see_list},
     {"NewTakenByProgram",
      {"new", "builtin_types"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: 'builtin_types' is taken: it is a program of the course (./course run builtin_types "
      "runs it). Choose another name.\n"},
     {"NewTakenByDirectory",
      {"new", "frame"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: 'frame' is taken: there is already a directory frame/ here. Choose another name.\n"},
     {"NewTakenByFile",
      {"new", "course"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: 'course' is taken: there is already a file course here. Choose another name.\n"},
     {"NewTakenByTheBuild",
      {"new", "build"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: 'build' is reserved for the build. Choose another name.\n"},
     {"NewTaken_Russian",
      {"new", "tests"},
@@ -102,17 +102,17 @@ const Refusal refusals[] = {
      "course: имя 'tests' занято: здесь уже есть каталог tests/. Выберите другое имя.\n"},
     {"NewNotAName_LeadingDigit",
      {"new", "2nd"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: '2nd' cannot name a program: use Latin letters, digits and _, and do not start with "
      "a digit (for example: my_program)\n"},
     {"NewNotAName_Dash",
      {"new", "my-prog"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: 'my-prog' cannot name a program: use Latin letters, digits and _, and do not start "
      "with a digit (for example: my_program)\n"},
     {"NewNotAName_Path",
      {"new", "../outside"},
-     harness::utf8_env(),
+     course::utf8_env(),
      "course: '../outside' cannot name a program: use Latin letters, digits and _, and do not "
      "start with a digit (for example: my_program)\n"},
 };
@@ -123,7 +123,7 @@ TEST_P(CourseRefuses, SaysWhyAndChangesNothing)
 {
     const Refusal& c = GetParam();
     auto before = files();
-    auto r = harness::run(course(c.args, c.env), "", 20s);
+    auto r = course::run(course(c.args, c.env), "", 20s);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.exit.exited);
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CourseRefuses, testing::ValuesIn(refusals),
 struct Usage {
     const char* name;
     std::vector<std::string> args;
-    harness::Env env;
+    course::Env env;
     int code;
     std::string out_begins;
     std::string err_begins;
@@ -153,19 +153,19 @@ void PrintTo(const Usage& u, std::ostream* os)
 const std::string usage_line = "Usage: ./course COMMAND\n";
 
 const Usage usages[] = {
-    {"Help", {"help"}, harness::utf8_env(), 0, usage_line, ""},
-    {"DashH", {"-h"}, harness::utf8_env(), 0, usage_line, ""},
-    {"DashDashHelp", {"--help"}, harness::utf8_env(), 0, usage_line, ""},
+    {"Help", {"help"}, course::utf8_env(), 0, usage_line, ""},
+    {"DashH", {"-h"}, course::utf8_env(), 0, usage_line, ""},
+    {"DashDashHelp", {"--help"}, course::utf8_env(), 0, usage_line, ""},
     {"Help_Russian", {"help"}, russian, 0, "Использование: ./course КОМАНДА\n", ""},
     {"UnknownCommand",
      {"frobnicate"},
-     harness::utf8_env(),
+     course::utf8_env(),
      2,
      "",
      "course: unknown command 'frobnicate'\n" + usage_line},
-    {"NoCommand", {}, harness::utf8_env(), 2, "", usage_line},
-    {"RunWithoutName", {"run"}, harness::utf8_env(), 2, "", usage_line},
-    {"NewWithoutName", {"new"}, harness::utf8_env(), 2, "", usage_line},
+    {"NoCommand", {}, course::utf8_env(), 2, "", usage_line},
+    {"RunWithoutName", {"run"}, course::utf8_env(), 2, "", usage_line},
+    {"NewWithoutName", {"new"}, course::utf8_env(), 2, "", usage_line},
 };
 
 class CourseUsage : public CourseCommand, public testing::WithParamInterface<Usage> {};
@@ -173,7 +173,7 @@ class CourseUsage : public CourseCommand, public testing::WithParamInterface<Usa
 TEST_P(CourseUsage, ShownWithItsExitStatus)
 {
     const Usage& c = GetParam();
-    auto r = harness::run(course(c.args, c.env), "", 20s);
+    auto r = course::run(course(c.args, c.env), "", 20s);
     EXPECT_EQ(r.out.substr(0, c.out_begins.size()), c.out_begins);
     EXPECT_EQ(r.err.substr(0, c.err_begins.size()), c.err_begins);
     // The usage goes to one of the two, whole: its last line is help's.
@@ -256,7 +256,7 @@ TEST_P(CourseBrokenProgramsLine, RefusedByTheBuildAndTheScriptWithItsLine)
 
     for (const auto& args : {std::vector<std::string>{"list"}, {"run", "russian_echo"}}) {
         SCOPED_TRACE(args[0]);
-        auto r = harness::run(course(args), "", 20s);
+        auto r = course::run(course(args), "", 20s);
         EXPECT_EQ(r.err, "course: " + where + problem + "\n");
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.exit.exited);
@@ -264,8 +264,8 @@ TEST_P(CourseBrokenProgramsLine, RefusedByTheBuildAndTheScriptWithItsLine)
     }
     EXPECT_FALSE(fs::exists(dir_ / "build")) << "the script went on to build";
 
-    auto configure = harness::run(harness::Spawn(find_in_path("cmake"), {"--preset", "run"},
-                                                 harness::utf8_env(), dir_.string()),
+    auto configure = course::run(course::Spawn(find_in_path("cmake"), {"--preset", "run"},
+                                                 course::utf8_env(), dir_.string()),
                                   "", build_time);
     EXPECT_NE(configure.err.find("\n   " + where + problem + "\n"), std::string::npos)
         << configure.err;
@@ -281,7 +281,7 @@ TEST_F(CourseCommand, BrokenProgramsLineInRussian)
 {
     int line = line_of("programs.txt", "\nfunc_math ") + 1;
     edit("programs.txt", "\nfunc_math ", "\nfunc_math | урок |");
-    auto r = harness::run(course({"list"}, russian), "", 20s);
+    auto r = course::run(course({"list"}, russian), "", 20s);
     EXPECT_EQ(r.err, "course: programs.txt:" + std::to_string(line) +
                          ": полей 6, а не четыре (знак '|' в описании?): строка программы — это "
                          "имя | вид | по-английски | по-русски\n");
@@ -298,8 +298,8 @@ TEST_F(CourseCommand, BlankAndCommentLinesAreNoPrograms)
     EXPECT_NE(listed.out.find("\n  func_input       "), std::string::npos) << listed.out;
     EXPECT_NE(listed.out.find("\n  func_math        "), std::string::npos) << listed.out;
 
-    auto configure = harness::run(harness::Spawn(find_in_path("cmake"), {"--preset", "run"},
-                                                 harness::utf8_env(), dir_.string()),
+    auto configure = course::run(course::Spawn(find_in_path("cmake"), {"--preset", "run"},
+                                                 course::utf8_env(), dir_.string()),
                                   "", build_time);
     ASSERT_EQ(configure.exit.code, 0) << configure.err;
     std::string list = read_file(dir_ / "build/run/programs.list");
@@ -328,7 +328,7 @@ TEST_F(CourseCommand, BlankAndCommentLinesAreNoPrograms)
 TEST_F(CourseCommand, ReadmeTableCheckNamesTheWrongRow)
 {
     auto check = [&] {
-        return harness::run(harness::Spawn(find_in_path("cmake"),
+        return course::run(course::Spawn(find_in_path("cmake"),
                                            {"-P", (dir_ / "cmake/check-readme.cmake").string()}),
                             "", 20s);
     };
@@ -421,7 +421,7 @@ TEST_F(CourseCommand, RunsByNameOrDirectory)
     for (const Form& f : forms) {
         SCOPED_TRACE(f.name);
         auto r =
-            harness::run(course({"run", f.arg}, harness::utf8_env(), f.cwd), "Эхо\n", build_time);
+            course::run(course({"run", f.arg}, course::utf8_env(), f.cwd), "Эхо\n", build_time);
         EXPECT_EQ(r.out, "Русский вывод\nЭхо\n");
         EXPECT_EQ(r.err, first ? first_build("russian_echo") : "");
         EXPECT_EQ(r.exit.code, 0);
@@ -514,10 +514,10 @@ class CourseQtPairWithoutLocale : public CourseCommand,
 
 TEST_P(CourseQtPairWithoutLocale, ShowsOnlyTheReceiversMessage)
 {
-    if (!fs::exists(harness::program("arg_recv.bin")))
+    if (!fs::exists(course::program("arg_recv.bin")))
         GTEST_SKIP() << "this build has no Qt";
     const PairRun& p = GetParam();
-    harness::Process course_run(course(p.args, harness::no_lang_env()));
+    course::Process course_run(course(p.args, course::no_lang_env()));
     std::string expected = first_build(p.args[1]) + p.err;
     ASSERT_TRUE(course_run.wait_for_err(expected.substr(expected.size() - 20), build_time))
         << course_run.err();

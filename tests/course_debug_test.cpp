@@ -48,8 +48,8 @@ std::string plain(const std::string& screen)
 
 // Waits until the screen (as plain text) holds TEXT after FROM, and moves
 // FROM past it.
-bool wait_after(harness::Terminal& t, const std::string& text, std::size_t& from,
-                harness::ms timeout = harness::wait_limit)
+bool wait_after(course::Terminal& t, const std::string& text, std::size_t& from,
+                course::ms timeout = course::wait_limit)
 {
     auto until = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -60,12 +60,12 @@ bool wait_after(harness::Terminal& t, const std::string& text, std::size_t& from
         }
         if (std::chrono::steady_clock::now() >= until)
             return false;
-        t.collect(harness::ms(20));
+        t.collect(course::ms(20));
     }
 }
 
 // Types each step and waits for what it shows, after FROM on the screen.
-void play(harness::Terminal& t, const std::vector<Step>& steps, std::size_t& from)
+void play(course::Terminal& t, const std::vector<Step>& steps, std::size_t& from)
 {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.typed);
@@ -78,9 +78,9 @@ void play(harness::Terminal& t, const std::vector<Step>& steps, std::size_t& fro
         }
         // The program runs and reads the terminal: what is typed now is
         // for it. (gdb's own process group is the one the test started.)
-        auto until = std::chrono::steady_clock::now() + harness::wait_limit;
+        auto until = std::chrono::steady_clock::now() + course::wait_limit;
         while (t.foreground_group() == t.pid() && std::chrono::steady_clock::now() < until)
-            t.collect(harness::ms(20));
+            t.collect(course::ms(20));
         ASSERT_NE(t.foreground_group(), t.pid()) << plain(t.screen()).substr(from);
     }
 }
@@ -88,12 +88,12 @@ void play(harness::Terminal& t, const std::vector<Step>& steps, std::size_t& fro
 // `continue` runs the rest of the program, which shows OUTPUT and waits for a
 // key; a key ends it, and `quit` ends gdb. The key went to the program, and
 // gdb left the terminal as it found it.
-void finish(harness::Terminal& t, std::size_t from, const std::string& output)
+void finish(course::Terminal& t, std::size_t from, const std::string& output)
 {
     t.type("continue\r");
     ASSERT_TRUE(t.wait_key_wait()) << plain(t.screen()).substr(from);
     t.type("x");
-    ASSERT_TRUE(wait_after(t, harness::crlf(output) + "[Inferior 1 (process ", from))
+    ASSERT_TRUE(wait_after(t, course::crlf(output) + "[Inferior 1 (process ", from))
         << plain(t.screen());
     ASSERT_TRUE(wait_after(t, "exited normally]", from)) << plain(t.screen());
     ASSERT_TRUE(wait_after(t, "(gdb) ", from)) << plain(t.screen());
@@ -103,14 +103,14 @@ void finish(harness::Terminal& t, std::size_t from, const std::string& output)
     EXPECT_EQ(exit.code, 0);
     EXPECT_EQ(t.unread_input(), "");
     termios mode = t.settings();
-    EXPECT_FALSE(harness::key_wait_mode(mode));
+    EXPECT_FALSE(course::key_wait_mode(mode));
     EXPECT_TRUE(mode.c_lflag & ICANON);
     EXPECT_TRUE(mode.c_lflag & ECHO);
     EXPECT_TRUE(mode.c_oflag & OPOST);
 }
 
 // Stopped at the first line of main (LINE of FILE), with that line shown.
-void wait_start(harness::Terminal& t, const std::string& file, const std::string& line,
+void wait_start(course::Terminal& t, const std::string& file, const std::string& line,
                 std::size_t& from)
 {
     ASSERT_TRUE(wait_after(t, "Temporary breakpoint 1, main ()", from, course_tree::build_time))
@@ -122,7 +122,7 @@ void wait_start(harness::Terminal& t, const std::string& file, const std::string
 
 TEST_F(CourseDebug, StepsThroughALesson)
 {
-    harness::Terminal t(course({"debug", "logic_ops"}, {"LANG=ru_RU.UTF-8"}));
+    course::Terminal t(course({"debug", "logic_ops"}, {"LANG=ru_RU.UTF-8"}));
     std::size_t from = 0;
     wait_start(t, (dir_ / "logic_ops/main.cpp").string(), "10", from);
     play(t,
@@ -137,7 +137,7 @@ TEST_F(CourseDebug, StepsThroughALesson)
          },
          from);
     // The rest of what the lesson writes, as its recorded session has it.
-    const std::string all = harness::usual("logic_ops").output();
+    const std::string all = course::usual("logic_ops").output();
     finish(t, from, all.substr(all.find('\n') + 1));
 }
 
@@ -146,7 +146,7 @@ TEST_F(CourseDebug, StepsThroughALesson)
 TEST_F(CourseDebug, ShowsAWideStringOfAProgramOfOnesOwn)
 {
     ASSERT_EQ(run({"new", "my_prog"}).exit.code, 0);
-    harness::Terminal t(course({"debug", "my_prog"}, harness::no_lang_env()));
+    course::Terminal t(course({"debug", "my_prog"}, course::no_lang_env()));
     std::size_t from = 0;
     wait_start(t, (dir_ / "my_prog/main.cpp").string(), "11", from);
     play(t,

@@ -250,9 +250,9 @@ std::string hint_lines(const std::string& text)
 // UTF-8 locale are installed.
 bool gcc_speaks_russian()
 {
-    auto version = harness::run(harness::Spawn("/usr/bin/env", {"g++", "-dumpversion"}), "");
+    auto version = course::run(course::Spawn("/usr/bin/env", {"g++", "-dumpversion"}), "");
     std::string major = version.out.substr(0, version.out.find_first_of(".\n"));
-    auto locales = harness::run(harness::Spawn("/usr/bin/env", {"locale", "-a"}), "");
+    auto locales = course::run(course::Spawn("/usr/bin/env", {"locale", "-a"}), "");
     return std::filesystem::exists("/usr/share/locale/ru/LC_MESSAGES/gcc-" + major + ".mo") &&
            locales.out.find("ru_RU.utf8") != std::string::npos;
 }
@@ -264,7 +264,7 @@ TEST_P(CourseHints, EachBrokenEditGetsItsHints)
     const Build& b = GetParam();
     if (course_tree::find_in_path(b.cxx).empty())
         GTEST_SKIP() << b.cxx << " is not installed";
-    harness::Env env = {b.russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
+    course::Env env = {b.russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
                         std::string("CXX=") + b.cxx};
     const bool russian_messages = b.russian && !b.clang && gcc_speaks_russian();
     for (const Broken& e : broken) {

@@ -32,7 +32,7 @@ namespace course_tree {
 // The first run in a copy configures its build and compiles the frame too.
 inline constexpr std::chrono::seconds build_time{100};
 
-inline const harness::Env russian = {"LANG=ru_RU.UTF-8"};
+inline const course::Env russian = {"LANG=ru_RU.UTF-8"};
 
 inline std::string find_in_path(const std::string& name)
 {
@@ -63,7 +63,7 @@ protected:
         if (git.empty())
             GTEST_SKIP() << "git is needed to list the repository's files";
         auto listed =
-            harness::run(harness::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z", "--cached",
+            course::run(course::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z", "--cached",
                                               "--others", "--exclude-standard"}),
                          "");
         if (listed.exit.code != 0)
@@ -91,17 +91,17 @@ protected:
     }
 
     // ./course ARGS... in the copy, from the directory CWD in it.
-    harness::Spawn course(std::vector<std::string> args, harness::Env env = harness::utf8_env(),
+    course::Spawn course(std::vector<std::string> args, course::Env env = course::utf8_env(),
                           const std::string& cwd = ".") const
     {
-        return harness::Spawn((dir_ / "course").string(), std::move(args), std::move(env),
+        return course::Spawn((dir_ / "course").string(), std::move(args), std::move(env),
                               (dir_ / cwd).string());
     }
 
-    harness::Result run(std::vector<std::string> args, std::string_view input = "",
-                        harness::Env env = harness::utf8_env()) const
+    course::Result run(std::vector<std::string> args, std::string_view input = "",
+                        course::Env env = course::utf8_env()) const
     {
-        return harness::run(course(std::move(args), std::move(env)), input, build_time);
+        return course::run(course(std::move(args), std::move(env)), input, build_time);
     }
 
     // Replaces the one occurrence of FROM in the file.

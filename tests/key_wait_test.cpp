@@ -27,9 +27,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using harness::Shell;
-using harness::ShellKind;
-using harness::Terminal;
+using course::Shell;
+using course::ShellKind;
+using course::Terminal;
 
 bool same_settings(const termios& a, const termios& b)
 {
@@ -38,15 +38,15 @@ bool same_settings(const termios& a, const termios& b)
 }
 
 const std::string subject = "builtin_types";
-const harness::Case& lesson = harness::usual(subject);
+const course::Case& lesson = course::usual(subject);
 
 // Starts the lesson, types its input and returns once it waits for a key.
 void start_waiting(Terminal& t)
 {
     std::string shown;
-    for (const harness::Step& st : lesson.steps) {
-        if (st.kind == harness::Step::In) {
-            ASSERT_TRUE(t.wait_for(harness::crlf(shown)));
+    for (const course::Step& st : lesson.steps) {
+        if (st.kind == course::Step::In) {
+            ASSERT_TRUE(t.wait_for(course::crlf(shown)));
             t.type(st.text);
         }
         shown += st.text;
@@ -57,7 +57,7 @@ void start_waiting(Terminal& t)
 
 TEST(KeyWait, KeyEndsItUnechoedAndConsumed)
 {
-    Terminal t(harness::program(subject));
+    Terminal t(course::program(subject));
     termios before = t.settings();
     start_waiting(t);
     t.collect(300ms);
@@ -75,15 +75,15 @@ TEST(KeyWait, KeyEndsItUnechoedAndConsumed)
 
 TEST(KeyWait, EverythingIsOnTheScreenWhileItWaits)
 {
-    Terminal t(harness::program(subject));
+    Terminal t(course::program(subject));
     start_waiting(t);
     EXPECT_EQ(t.screen(), lesson.screen());
 }
 
 TEST(KeyWait, KeyTypedAheadEndsItAtOnceAndIsConsumed)
 {
-    Terminal t(harness::program(subject));
-    ASSERT_TRUE(t.wait_for(harness::crlf(lesson.steps.front().text)));
+    Terminal t(course::program(subject));
+    ASSERT_TRUE(t.wait_for(course::crlf(lesson.steps.front().text)));
     t.type(lesson.input() + "q");  // q is typed before the wait begins
     auto e = t.wait_exit(5s);
     ASSERT_TRUE(e.exited);
@@ -95,7 +95,7 @@ TEST(KeyWait, KeyTypedAheadEndsItAtOnceAndIsConsumed)
 // (a slow link): it belongs to the same key press.
 TEST(KeyWait, KeyPressSplitInTwoIsConsumedWhole)
 {
-    Terminal t(harness::program(subject));
+    Terminal t(course::program(subject));
     start_waiting(t);
     t.type("\x1b");
     std::this_thread::sleep_for(key_wait::key_press_grace / 4);
@@ -108,7 +108,7 @@ TEST(KeyWait, KeyPressSplitInTwoIsConsumedWhole)
 
 TEST(KeyWait, SleepsInsteadOfSpinning)
 {
-    Terminal t(harness::program(subject));
+    Terminal t(course::program(subject));
     start_waiting(t);
     double before = t.cpu_seconds();
     t.collect(1s);
@@ -138,7 +138,7 @@ class KeyWaitEnding : public testing::TestWithParam<Ending> {};
 TEST_P(KeyWaitEnding, RestoresTheTerminalAndDiesOfTheSignal)
 {
     const Ending& how = GetParam();
-    Terminal t(harness::program(subject));
+    Terminal t(course::program(subject));
     termios before = t.settings();
     start_waiting(t);
     if (how.keys)
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyWait, CtrlZRestoresTheTerminalAndFgResumesTheWait)
 {
-    Terminal t(harness::program(subject));
+    Terminal t(course::program(subject));
     termios before = t.settings();
     start_waiting(t);
 
@@ -190,7 +190,7 @@ TEST(KeyWait, CtrlZRestoresTheTerminalAndFgResumesTheWait)
 TEST(KeyWait, ReturnsAtOnceWithoutATerminal)
 {
     auto start = std::chrono::steady_clock::now();
-    auto r = harness::run_lesson(subject, "x\n1 2\n");
+    auto r = course::run_lesson(subject, "x\n1 2\n");
     EXPECT_TRUE(r.exit.exited);
     EXPECT_EQ(r.exit.code, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
@@ -199,14 +199,14 @@ TEST(KeyWait, ReturnsAtOnceWithoutATerminal)
 // ---- at a real shell ---------------------------------------------------------
 
 const std::string at_shell_lesson = "logic_ops";
-const harness::Case& at_shell = harness::usual(at_shell_lesson);
+const course::Case& at_shell = course::usual(at_shell_lesson);
 const std::string lesson_line = "./" + at_shell_lesson;
 
 // Runs the lesson in the foreground and returns once it waits for a key.
 void start_waiting(Shell& sh, const std::string& line = lesson_line)
 {
     sh.type(line + "\n");
-    ASSERT_TRUE(sh.wait_for(harness::crlf(at_shell.output()))) << sh.screen();
+    ASSERT_TRUE(sh.wait_for(course::crlf(at_shell.output()))) << sh.screen();
     ASSERT_TRUE(sh.wait_key_wait()) << sh.screen();
 }
 
@@ -343,7 +343,7 @@ TEST(KeyWaitAtShell, OutputThroughAPipeIsOutBeforeTheWait)
     sh.type("k");
     std::string shown;
     ASSERT_TRUE(sh.wait_prompt(&shown));
-    EXPECT_EQ(shown, harness::crlf(lesson_line + " | cat\n" + at_shell.output()));
+    EXPECT_EQ(shown, course::crlf(lesson_line + " | cat\n" + at_shell.output()));
 }
 
 // A job started in the background has no keyboard: it does not wait, and
@@ -355,7 +355,7 @@ TEST(KeyWaitAtShell, InTheBackgroundItDoesNotWait)
     std::string before = stty(sh);
     std::string shown;
     ASSERT_TRUE(sh.run("trap '' TTOU; " + lesson_line + " & wait $!; echo status $?", &shown));
-    EXPECT_NE(shown.find(harness::crlf(at_shell.output())), std::string::npos) << shown;
+    EXPECT_NE(shown.find(course::crlf(at_shell.output())), std::string::npos) << shown;
     EXPECT_NE(shown.find("status 0\r\n"), std::string::npos) << shown;
     EXPECT_EQ(stty(sh), before);
 }
@@ -429,7 +429,7 @@ bool sleeps_in_key_wait(pid_t pid)
 // or 0 when they did not in time.
 pid_t wait_lessons_waiting(Shell& sh, pid_t shell_group, int lessons)
 {
-    auto until = std::chrono::steady_clock::now() + harness::wait_limit;
+    auto until = std::chrono::steady_clock::now() + course::wait_limit;
     while (std::chrono::steady_clock::now() < until) {
         pid_t job = sh.foreground_group();
         int waiting = 0;
@@ -446,7 +446,7 @@ pid_t wait_lessons_waiting(Shell& sh, pid_t shell_group, int lessons)
 
 bool wait_group_gone(pid_t group)
 {
-    auto until = std::chrono::steady_clock::now() + harness::wait_limit;
+    auto until = std::chrono::steady_clock::now() + course::wait_limit;
     while (!group_members(group).empty()) {
         if (std::chrono::steady_clock::now() >= until)
             return false;
@@ -510,7 +510,7 @@ TEST_P(KeyWaitNotAlone, ShellGetsItsTerminalBack)
     // dash is essential on Debian; elsewhere it may be missing.
     if (GetParam().shell == ShellKind::dash && access("/bin/dash", X_OK) != 0)
         GTEST_SKIP() << "no /bin/dash";
-    Shell sh(harness::utf8_env(), GetParam().shell);
+    Shell sh(course::utf8_env(), GetParam().shell);
     const pid_t shell_group = sh.foreground_group();
     const std::string before = stty(sh);
     for (int round = 0; round < 15; ++round) {

@@ -13,15 +13,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using harness::crlf;
-using harness::Step;
+using course::crlf;
+using course::Step;
 
 class LessonOnTerminal : public testing::TestWithParam<std::string> {};
 
 TEST_P(LessonOnTerminal, EverythingShownBeforeTheKeyWhichEndsIt)
 {
-    const harness::Case& c = harness::usual(GetParam());
-    harness::Terminal t(harness::program(GetParam()));
+    const course::Case& c = course::usual(GetParam());
+    course::Terminal t(course::program(GetParam()));
     std::string shown;
     for (const Step& st : c.steps) {
         if (st.kind == Step::Key)
@@ -54,7 +54,7 @@ TEST_P(LessonOnTerminal, EverythingShownBeforeTheKeyWhichEndsIt)
     EXPECT_EQ(t.unread_input(), "") << "the key is consumed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, LessonOnTerminal, testing::ValuesIn(harness::console_lessons()),
+INSTANTIATE_TEST_SUITE_P(Lessons, LessonOnTerminal, testing::ValuesIn(course::console_lessons()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -33,8 +33,8 @@ void PrintTo(const Lesson& l, std::ostream* os)
 std::vector<Lesson> lessons()
 {
     std::vector<Lesson> all;
-    for (const std::string& name : harness::console_lessons()) {
-        std::string out = harness::usual(name).output();
+    for (const std::string& name : course::console_lessons()) {
+        std::string out = course::usual(name).output();
         bool cyrillic = std::any_of(out.begin(), out.end(),
                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         all.push_back({name, cyrillic});
@@ -70,16 +70,16 @@ private:
     std::string path_;
 };
 
-class LocaleUse : public testing::TestWithParam<std::tuple<Lesson, harness::Locale>> {};
+class LocaleUse : public testing::TestWithParam<std::tuple<Lesson, course::Locale>> {};
 
 TEST_P(LocaleUse, OnlyCharacterTypesAndOnlyForCyrillic)
 {
     const auto& [lesson, locale] = GetParam();
     SpyLog log;
-    harness::Env env = locale.env;
+    course::Env env = locale.env;
     env.push_back("LD_PRELOAD=" SETLOCALE_SPY);
     env.push_back("SETLOCALE_SPY_LOG=" + log.path());
-    auto r = harness::run_lesson(lesson.name, "строка\n1 2 3 4\n", env);
+    auto r = course::run_lesson(lesson.name, "строка\n1 2 3 4\n", env);
     ASSERT_TRUE(r.exit.exited);
     ASSERT_EQ(r.exit.code, 0) << r.err;
 
@@ -100,7 +100,7 @@ TEST_P(LocaleUse, OnlyCharacterTypesAndOnlyForCyrillic)
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LocaleUse,
                          testing::Combine(testing::ValuesIn(lessons()),
-                                          testing::ValuesIn(harness::locales)),
-                         harness::JoinedNames());
+                                          testing::ValuesIn(course::locales)),
+                         course::JoinedNames());
 
 }  // namespace

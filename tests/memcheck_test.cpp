@@ -37,8 +37,8 @@ const Case more[] = {
 std::vector<Case> cases()
 {
     std::vector<Case> all;
-    for (const std::string& lesson : harness::console_lessons()) {
-        const harness::Case& session = harness::usual(lesson);
+    for (const std::string& lesson : course::console_lessons()) {
+        const course::Case& session = course::usual(lesson);
         if (session.input().empty()) {
             all.push_back({lesson, "NoInput", ""});
             continue;
@@ -57,12 +57,12 @@ class Memcheck : public testing::TestWithParam<Case> {};
 TEST_P(Memcheck, CleanRun)
 {
     const Case& c = GetParam();
-    auto plain = harness::run_lesson(c.lesson, c.input);
-    auto checked = harness::run(
-        harness::Spawn(VALGRIND, {"--quiet", "--error-exitcode=99", "--leak-check=full",
+    auto plain = course::run_lesson(c.lesson, c.input);
+    auto checked = course::run(
+        course::Spawn(VALGRIND, {"--quiet", "--error-exitcode=99", "--leak-check=full",
                                   "--show-leak-kinds=definite,indirect,possible",
                                   "--errors-for-leak-kinds=definite,indirect,possible",
-                                  "--track-origins=yes", harness::program(c.lesson)}),
+                                  "--track-origins=yes", course::program(c.lesson)}),
         c.input, 120s);
     ASSERT_TRUE(checked.exit.exited);
     EXPECT_EQ(checked.exit.code, 0) << checked.err;

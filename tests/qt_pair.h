@@ -28,7 +28,7 @@ inline std::string launched_message()
 // Qt writes its messages to standard error only when it thinks that is a
 // console, and a Qt built with journald would log a pipe's messages there
 // instead. Forcing standard error makes the tests the same on every build.
-inline harness::Env env(harness::Env env)
+inline course::Env env(course::Env env)
 {
     env.push_back("QT_FORCE_STDERR_LOGGING=1");
     return env;
@@ -54,7 +54,7 @@ inline std::string note_without_locale()
 }
 
 // What Qt writes before a program's own output in the environment `env`.
-inline std::string note(const harness::Env& env)
+inline std::string note(const course::Env& env)
 {
     for (const std::string& entry : env) {
         if (entry.rfind("LANG=", 0) == 0 || entry.rfind("LC_", 0) == 0)

@@ -95,13 +95,13 @@ const std::string real_re = "-?([0-9]+(\\.[0-9]*)?(e[-+][0-9]+)?|inf|nan)";
 
 const Lesson lessons[] = {
     {"russian_echo",
-     [](std::string_view line) { return harness::echoed("russian_echo", "Cyrillic", line); },
+     [](std::string_view line) { return course::echoed("russian_echo", "Cyrillic", line); },
      std::regex("")},
     {"builtin_types",
-     [](std::string_view line) { return harness::echoed("builtin_types", "Usual", line, true); },
+     [](std::string_view line) { return course::echoed("builtin_types", "Usual", line, true); },
      std::regex("(" + int_re + ") = (" + int_re + ")  \\+  (" + int_re + ")\n")},
     {"func_input",
-     [](std::string_view line) { return harness::echoed("func_input", "Usual", line); },
+     [](std::string_view line) { return course::echoed("func_input", "Usual", line); },
      std::regex("")},
 };
 
@@ -119,7 +119,7 @@ TEST_P(RandomInput, EndsCleanlyWithOutputOfTheRightShape)
         make_generator(static_cast<std::uint32_t>(std::hash<std::string>{}(lesson.name) % 1000));
     for (int round = 0; round < 40; ++round) {
         std::string input = random_input(gen, round);
-        auto r = harness::run_lesson(lesson.name, input);
+        auto r = course::run_lesson(lesson.name, input);
         ASSERT_TRUE(r.exit.exited) << "round " << round << ": no end in time";
         ASSERT_EQ(r.exit.code, 0) << "round " << round << ", signal " << r.exit.signal << "\n"
                                   << r.err;
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Lessons, RandomInput, testing::ValuesIn(lessons),
 TEST(RandomInputVarDecl, EndsCleanlyWithOutputOfTheRightShape)
 {
     // What every recorded case writes before ch's value.
-    const std::string head = harness::common_head("var_decl");
+    const std::string head = course::common_head("var_decl");
     const std::regex tail("[^]\n"
                           "x =    " +
                           int_re + ",  y = " + int_re +
@@ -157,7 +157,7 @@ TEST(RandomInputVarDecl, EndsCleanlyWithOutputOfTheRightShape)
     auto gen = make_generator(5);
     for (int round = 0; round < 60; ++round) {
         std::string input = random_line(gen) + pick(gen, {"", " ", "\n"}) + random_tail(gen);
-        auto r = harness::run_lesson("var_decl", input);
+        auto r = course::run_lesson("var_decl", input);
         ASSERT_TRUE(r.exit.exited) << "round " << round;
         ASSERT_EQ(r.exit.code, 0) << "round " << round << ", signal " << r.exit.signal << "\n"
                                   << r.err;
@@ -181,7 +181,7 @@ namespace {
 // character and stays in its event loop.
 TEST(RandomInputArgRecv, OneMessageOfTheRightShapeThenItRunsOn)
 {
-    const std::string program = harness::program("arg_recv.bin");
+    const std::string program = course::program("arg_recv.bin");
     if (!std::ifstream(program))
         GTEST_SKIP() << "the Qt pair is not built here";
     const std::regex message("this is arg_recv\\.bin    " + real_re + "     " + real_re + "\n");
@@ -195,8 +195,8 @@ TEST(RandomInputArgRecv, OneMessageOfTheRightShapeThenItRunsOn)
         }
         // In a UTF-8 locale, where Qt adds nothing of its own (arg_recv_test
         // pins what it adds without one).
-        harness::Process p(
-            harness::Spawn(program, args, {"LANG=C.UTF-8", "QT_FORCE_STDERR_LOGGING=1"}));
+        course::Process p(
+            course::Spawn(program, args, {"LANG=C.UTF-8", "QT_FORCE_STDERR_LOGGING=1"}));
         ASSERT_TRUE(p.wait_for_err("\n")) << "round " << round << ": no message";
         p.send(random_bytes(gen, 3) + "\n");
         p.collect(100ms);

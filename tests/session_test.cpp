@@ -14,14 +14,14 @@
 
 namespace {
 
-using harness::LessonCase;
+using course::LessonCase;
 
-class Recorded : public testing::TestWithParam<std::tuple<LessonCase, harness::Locale>> {};
+class Recorded : public testing::TestWithParam<std::tuple<LessonCase, course::Locale>> {};
 
 TEST_P(Recorded, WritesTheRecordedBytes)
 {
     const auto& [lc, locale] = GetParam();
-    auto r = harness::run_lesson(lc.lesson, lc.c.input(), locale.env);
+    auto r = course::run_lesson(lc.lesson, lc.c.input(), locale.env);
     EXPECT_EQ(r.out, lc.c.output());
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.exit.exited);
@@ -29,8 +29,8 @@ TEST_P(Recorded, WritesTheRecordedBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, Recorded,
-                         testing::Combine(testing::ValuesIn(harness::all_cases()),
-                                          testing::ValuesIn(harness::locales)),
+                         testing::Combine(testing::ValuesIn(course::all_cases()),
+                                          testing::ValuesIn(course::locales)),
                          [](const auto& info) {
                              return std::get<0>(info.param).name() + "_" +
                                     std::get<1>(info.param).name;
@@ -53,20 +53,20 @@ const Typed typed[] = {{"TextTyped", "текст 12 x\n\n"},
 std::vector<std::string> lessons_without_input()
 {
     std::vector<std::string> found;
-    for (const std::string& name : harness::console_lessons())
-        if (harness::usual(name).input().empty())
+    for (const std::string& name : course::console_lessons())
+        if (course::usual(name).input().empty())
             found.push_back(name);
     return found;
 }
 
 class ReadsNothing
-    : public testing::TestWithParam<std::tuple<std::string, harness::Locale, Typed>> {};
+    : public testing::TestWithParam<std::tuple<std::string, course::Locale, Typed>> {};
 
 TEST_P(ReadsNothing, WritesTheSameWhateverIsTyped)
 {
     const auto& [lesson, locale, input] = GetParam();
-    auto r = harness::run_lesson(lesson, input.input, locale.env);
-    EXPECT_EQ(r.out, harness::usual(lesson).output());
+    auto r = course::run_lesson(lesson, input.input, locale.env);
+    EXPECT_EQ(r.out, course::usual(lesson).output());
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.exit.exited);
     EXPECT_EQ(r.exit.code, 0);
@@ -74,7 +74,7 @@ TEST_P(ReadsNothing, WritesTheSameWhateverIsTyped)
 
 INSTANTIATE_TEST_SUITE_P(Lessons, ReadsNothing,
                          testing::Combine(testing::ValuesIn(lessons_without_input()),
-                                          testing::ValuesIn(harness::locales),
+                                          testing::ValuesIn(course::locales),
                                           testing::ValuesIn(typed)),
                          [](const auto& info) {
                              return std::get<0>(info.param) + "_" + std::get<1>(info.param).name +

@@ -1,4 +1,4 @@
-// The sessions file as `course_session` reads it: a line that breaks its
+// The sessions file as `course_tool` reads it: a line that breaks its
 // rules is named by file and line and nothing is run; every byte survives
 // the file's quoting, typed in and written back; and `record` keeps what it
 // did not change as the teacher wrote it.
@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#ifndef COURSE_SESSION
-#error "COURSE_SESSION must name the course_session program"
+#ifndef COURSE_TOOL
+#error "COURSE_TOOL must name the course_tool program"
 #endif
 
 namespace {
@@ -39,11 +39,11 @@ protected:
     }
     std::string file() const { return (dir_ / "sessions.txt").string(); }
 
-    // course_session VERB on the file, with /bin/cat as the program: what is
+    // course_tool VERB on the file, with /bin/cat as the program: what is
     // typed is what it writes.
-    harness::Result tool(const std::string& verb) const
+    course::Result tool(const std::string& verb) const
     {
-        return harness::run(harness::Spawn(COURSE_SESSION, {verb, "cat", file(), "/bin/cat"}), "");
+        return course::run(course::Spawn(COURSE_TOOL, {verb, "cat", file(), "/bin/cat"}), "");
     }
 
     fs::path dir_;
@@ -52,7 +52,7 @@ protected:
 struct Broken {
     const char* name;
     std::string text;
-    std::string error;  // what course_session says, after "FILE:"
+    std::string error;  // what course_tool says, after "FILE:"
 };
 void PrintTo(const Broken& b, std::ostream* os)
 {

@@ -23,19 +23,19 @@ using course_tree::read_file;
 class TeacherPath : public course_tree::CourseTree {
 protected:
     // A run that may configure and build the copy first.
-    harness::Result slow(std::vector<std::string> args,
-                         harness::Env env = harness::utf8_env()) const
+    course::Result slow(std::vector<std::string> args,
+                         course::Env env = course::utf8_env()) const
     {
-        return harness::run(course(std::move(args), std::move(env)), "", 600s);
+        return course::run(course(std::move(args), std::move(env)), "", 600s);
     }
     // A test program of this build with the copy as its tree, on the cases
     // that name the lesson.
-    harness::Result generic(const std::string& test, const std::string& lesson,
-                            harness::Env env) const
+    course::Result generic(const std::string& test, const std::string& lesson,
+                            course::Env env) const
     {
         env.push_back("COURSE_TEST_SOURCE_DIR=" + dir_.string());
         env.push_back("COURSE_TEST_BUILD_DIR=" + (dir_ / "build/run").string());
-        return harness::run(harness::Spawn(test, {"--gtest_filter=*" + lesson + "*"}, env), "",
+        return course::run(course::Spawn(test, {"--gtest_filter=*" + lesson + "*"}, env), "",
                             300s);
     }
 };
@@ -122,9 +122,9 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
     EXPECT_EQ(checked.exit.code, 0) << checked.err;
     EXPECT_NE(checked.err.find("course: my_lesson: 1 case matches\n"), std::string::npos)
         << checked.err;
-    auto readme = harness::run(harness::Spawn(course_tree::find_in_path("cmake"),
+    auto readme = course::run(course::Spawn(course_tree::find_in_path("cmake"),
                                               {"-P", "cmake/check-readme.cmake"},
-                                              harness::utf8_env(), dir_.string()),
+                                              course::utf8_env(), dir_.string()),
                                "");
     EXPECT_EQ(readme.exit.code, 0) << readme.err;
 
@@ -150,7 +150,7 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
           std::vector<std::string>{"--build", "build/mingw", "--target", "my_lesson",
                                    "russian_echo"}}) {
         auto r =
-            harness::run(harness::Spawn(cmake, args, harness::utf8_env(), dir_.string()), "", 600s);
+            course::run(course::Spawn(cmake, args, course::utf8_env(), dir_.string()), "", 600s);
         ASSERT_EQ(r.exit.code, 0) << r.out << r.err;
     }
     auto wine = generic(WINE_TEST, "my_lesson",

@@ -49,7 +49,7 @@ std::string with_raw_line(const std::string& utf8, const char* charset, const st
 struct Case {
     const char* name;
     const char* compile;  // the locale that localedef makes for it, or null
-    harness::Env env;     // LOCPATH is added
+    course::Env env;     // LOCPATH is added
     const char* lesson;
     std::string input;
     std::string output;
@@ -72,7 +72,7 @@ protected:
             // the name of the locale.
             std::string d = def;
             auto a = d.find(':'), b = d.rfind(':');
-            auto r = harness::run({"/usr/bin/localedef",
+            auto r = course::run({"/usr/bin/localedef",
                                    {"-i", d.substr(0, a), "-f", d.substr(a + 1, b - a - 1),
                                     locales_ + "/" + d.substr(b + 1)},
                                    {"I18NPATH=/usr/share/i18n"}},
@@ -85,7 +85,7 @@ protected:
     void TearDown() override
     {
         if (!locales_.empty())
-            harness::run({"/bin/rm", {"-rf", locales_}}, "");
+            course::run({"/bin/rm", {"-rf", locales_}}, "");
     }
     std::string locales_;
 };
@@ -93,9 +93,9 @@ protected:
 TEST_P(UserLocale, WritesAndReadsInTheChosenEncoding)
 {
     const Case& c = GetParam();
-    harness::Env env = c.env;
+    course::Env env = c.env;
     env.push_back("LOCPATH=" + locales_);
-    auto r = harness::run(harness::Spawn(harness::program(c.lesson), {}, env), c.input);
+    auto r = course::run(course::Spawn(course::program(c.lesson), {}, env), c.input);
     EXPECT_EQ(r.out, c.output);
     EXPECT_EQ(r.exit.code, 0);
 }
@@ -103,7 +103,7 @@ TEST_P(UserLocale, WritesAndReadsInTheChosenEncoding)
 // A lesson's recorded case with another line written back.
 std::string russian_echo(std::string_view line)
 {
-    return harness::echoed("russian_echo", "Cyrillic", line);
+    return course::echoed("russian_echo", "Cyrillic", line);
 }
 
 const char* const koi8r = "ru_RU:KOI8-R:ru_RU.KOI8-R";
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
              "builtin_types",
              "\x81"
              "5\n10 20\n",
-             with_raw_line(harness::echoed("builtin_types", "TenAndTwenty", "\x01"), "GB18030",
+             with_raw_line(course::echoed("builtin_types", "TenAndTwenty", "\x01"), "GB18030",
                            "\x81"
                            "5\n")},
         Case{"Gb18030CutByEndOfInput",

@@ -77,25 +77,25 @@ protected:
 
 TEST_P(WineConsole, TypedAndWaitingAsOnWindows)
 {
-    const harness::Case* s = harness::sessions(GetParam().lesson).find(GetParam().case_name);
+    const course::Case* s = course::sessions(GetParam().lesson).find(GetParam().case_name);
     ASSERT_NE(s, nullptr) << "no such recorded case";
     wine_console::Window w(*display->desktop, GetParam().lesson);
     ASSERT_TRUE(w.ready()) << "the console window did not come up with the lesson in it";
 
-    for (const harness::Step& st : s->steps) {
-        if (st.kind == harness::Step::In) {
+    for (const course::Step& st : s->steps) {
+        if (st.kind == course::Step::In) {
             ASSERT_TRUE(w.type_line(st.text.substr(0, st.text.size() - 1))) << "xdotool failed";
         }
     }
 
-    const std::string all = harness::windows_bytes(s->output());
+    const std::string all = course::windows_bytes(s->output());
     if (!s->waits()) {
         EXPECT_TRUE(w.wait_lesson_exit(10s)) << "it did not end after its line";
         EXPECT_EQ(w.out(), all);
         return;
     }
     // All of it is out while the lesson waits, and nothing more comes.
-    const std::string before_key = harness::windows_bytes(s->before_key());
+    const std::string before_key = course::windows_bytes(s->before_key());
     EXPECT_TRUE(w.wait_for_out(before_key, 20s)) << "so far:\n" << w.out();
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(w.lesson_running()) << "it ended without a key";

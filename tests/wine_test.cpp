@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 // names (the test of a new lesson runs this test on a copy of the tree).
 std::string windows_bin()
 {
-    return harness::from_env("COURSE_TEST_WINDOWS_BIN", COURSE_WINDOWS_BIN);
+    return course::from_env("COURSE_TEST_WINDOWS_BIN", COURSE_WINDOWS_BIN);
 }
 
 // ---- the shared Wine prefix --------------------------------------------------
@@ -64,9 +64,9 @@ SharedPrefix* const wine =
     static_cast<SharedPrefix*>(testing::AddGlobalTestEnvironment(new SharedPrefix));
 
 // Starts a lesson's .exe under Wine with its input queued and then closed.
-std::unique_ptr<harness::Process> start(std::string_view lesson, std::string_view input)
+std::unique_ptr<course::Process> start(std::string_view lesson, std::string_view input)
 {
-    auto p = std::make_unique<harness::Process>(
+    auto p = std::make_unique<course::Process>(
         wine->prefix->wine({windows_bin() + "/" + std::string(lesson) + ".exe"}));
     p->send(input);
     p->close_stdin();
@@ -90,23 +90,23 @@ protected:
 // writes there up to its key wait (or its end) is the same text in code page
 // 866 with CR LF, unless the case says what Windows writes instead (its
 // `windows` lines: a 32-bit long).
-std::vector<harness::LessonCase> cases()
+std::vector<course::LessonCase> cases()
 {
-    std::vector<harness::LessonCase> all;
-    for (harness::LessonCase& lc : harness::all_cases())
+    std::vector<course::LessonCase> all;
+    for (course::LessonCase& lc : course::all_cases())
         if (lc.c.has_windows ||
-            (harness::in_cp866(lc.c.input()) && harness::in_cp866(lc.c.output())))
+            (course::in_cp866(lc.c.input()) && course::in_cp866(lc.c.output())))
             all.push_back(std::move(lc));
     return all;
 }
 
-class WineLesson : public Wine, public testing::WithParamInterface<harness::LessonCase> {};
+class WineLesson : public Wine, public testing::WithParamInterface<course::LessonCase> {};
 
 TEST_P(WineLesson, WritesWindowsBytes)
 {
-    const harness::Case& c = GetParam().c;
-    auto p = start(GetParam().lesson, harness::windows_bytes(c.input()));
-    const std::string want = harness::windows_bytes(c.has_windows ? c.windows : c.before_key());
+    const course::Case& c = GetParam().c;
+    auto p = start(GetParam().lesson, course::windows_bytes(c.input()));
+    const std::string want = course::windows_bytes(c.has_windows ? c.windows : c.before_key());
 
     if (!c.waits()) {
         auto e = p->wait_exit(10s);
@@ -138,7 +138,7 @@ TEST_F(Wine, EveryByteOfATypedLineComesBack)
             line += static_cast<char>(b);
     auto p = start("russian_echo", line + "\r\n");
     auto e = p->wait_exit(10s);
-    EXPECT_EQ(p->out(), harness::windows_bytes(harness::echoed("russian_echo", "Cyrillic", "")) +
+    EXPECT_EQ(p->out(), course::windows_bytes(course::echoed("russian_echo", "Cyrillic", "")) +
                             line + "\r\n");
     EXPECT_TRUE(e.exited);
     EXPECT_EQ(e.code, 0);

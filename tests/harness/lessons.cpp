@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace harness {
+namespace course {
 
 const Sessions& sessions(std::string_view lesson)
 {
@@ -89,4 +89,4 @@ std::string common_head(std::string_view lesson)
     return head;
 }
 
-}  // namespace harness
+}  // namespace course

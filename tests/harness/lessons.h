@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace harness {
+namespace course {
 
 // A lesson's sessions; none, and a failure of the test, when its file is
 // missing or broken.
@@ -45,4 +45,4 @@ std::string echoed(std::string_view lesson, std::string_view case_name, std::str
 // What every case of a lesson writes before anything differs between them.
 std::string common_head(std::string_view lesson);
 
-}  // namespace harness
+}  // namespace course

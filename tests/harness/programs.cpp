@@ -1,5 +1,5 @@
-// The course's programs: where they are built, which there are, and the
-// environments and text helpers the tests use with them.
+// The course's programs as the tests find them: where they are built, which
+// there are, and their recorded sessions.
 #include "harness.h"
 
 #include <cstdlib>
@@ -14,16 +14,7 @@
 #error "COURSE_SOURCE_DIR must name the course's source tree"
 #endif
 
-namespace harness {
-
-Env utf8_env()
-{
-    return {"LANG=C.UTF-8"};
-}
-Env no_lang_env()
-{
-    return {};
-}
+namespace course {
 
 std::string from_env(const char* name, std::string otherwise)
 {
@@ -71,23 +62,14 @@ std::vector<std::string> console_lessons()
     return names;
 }
 
-std::string crlf(std::string_view text)
+std::string sessions_file(std::string_view lesson)
 {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
+    return source_dir() + "/" + std::string(lesson) + "/sessions.txt";
 }
 
-std::string repeat(std::string_view text, int times)
+Result run_lesson(std::string_view name, std::string_view input, const Env& env)
 {
-    std::string out;
-    while (times-- > 0)
-        out += text;
-    return out;
+    return run(Spawn(program(name), {}, env), input);
 }
 
-}  // namespace harness
+}  // namespace course

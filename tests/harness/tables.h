@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace harness {
+namespace course {
 
 struct Locale {
     const char* name;
@@ -42,4 +42,4 @@ struct JoinedNames {
     }
 };
 
-}  // namespace harness
+}  // namespace course

@@ -1,6 +1,6 @@
 #include "windows_text.h"
 
-namespace harness {
+namespace course {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string windows_bytes(std::string_view utf8)
     return out;
 }
 
-}  // namespace harness
+}  // namespace course

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace harness {
+namespace course {
 
 // Whether UTF-8 text has code page 866 bytes for all of it: ASCII, and the
 // Cyrillic letters А..я, Ё and ё.
@@ -17,4 +17,4 @@ bool in_cp866(std::string_view utf8);
 // byte (see in_cp866) becomes '?'.
 std::string windows_bytes(std::string_view utf8);
 
-}  // namespace harness
+}  // namespace course

@@ -51,7 +51,7 @@ bool ends_with(std::string_view s, std::string_view end)
 
 bool gone(pid_t pid)
 {
-    char state = harness::proc_stat(pid).state;
+    char state = course::proc_stat(pid).state;
     return state == 0 || state == 'Z' || state == 'X';
 }
 
@@ -59,7 +59,7 @@ bool gone(pid_t pid)
 
 // ---- Prefix ---------------------------------------------------------------------
 
-void Prefix::start(const std::string& windows_bin, harness::Env extra_env)
+void Prefix::start(const std::string& windows_bin, course::Env extra_env)
 {
     bin_ = windows_bin;
     extra_env_ = std::move(extra_env);
@@ -83,10 +83,10 @@ void Prefix::start(const std::string& windows_bin, harness::Env extra_env)
     // would leave with it. wineboot fills the prefix and starts Wine's
     // services; they stay until the server is ended. Should the test program
     // be killed, the server and the services end themselves seconds later.
-    server_ = std::make_unique<harness::Process>(
-        harness::Spawn(COURSE_WINESERVER, {"-f", "-p10"}, env()));
-    boot_ = std::make_unique<harness::Process>(
-        harness::Spawn(COURSE_WINE, {"wineboot", "--init"}, env()));
+    server_ = std::make_unique<course::Process>(
+        course::Spawn(COURSE_WINESERVER, {"-f", "-p10"}, env()));
+    boot_ = std::make_unique<course::Process>(
+        course::Spawn(COURSE_WINE, {"wineboot", "--init"}, env()));
     boot_->close_stdin();
     auto e = boot_->wait_exit(120s);
     if (!e.exited || e.code != 0)
@@ -96,7 +96,7 @@ void Prefix::start(const std::string& windows_bin, harness::Env extra_env)
 Prefix::~Prefix()
 {
     if (server_) {
-        harness::Process stop(harness::Spawn(COURSE_WINESERVER, {"-k"}, env()));
+        course::Process stop(course::Spawn(COURSE_WINESERVER, {"-k"}, env()));
         stop.close_stdin();
         stop.wait_exit(10s);
         server_->wait_exit(10s);
@@ -104,29 +104,29 @@ Prefix::~Prefix()
     boot_.reset();  // ends whatever Wine started and -k missed
     server_.reset();
     // Wine's own processes were handed to us and have ended by now.
-    harness::reap_orphans(2s);
+    course::reap_orphans(2s);
     if (!dir_.empty()) {
         std::error_code ignored;
         fs::remove_all(dir_, ignored);  // symbolic links (dosdevices) are not followed
     }
 }
 
-harness::Env Prefix::env() const
+course::Env Prefix::env() const
 {
     // No Mono and no Gecko: console programs need neither, and without them
     // the prefix is made in seconds and asks nothing. A runtime directory of
     // its own: without one, Wine 10's Wayland driver, tried where there is
     // no X display, says so on the standard error of whichever program
     // loaded it, a lesson's too.
-    harness::Env env = {"WINEPREFIX=" + dir_ + "/prefix", "WINEDEBUG=-all",
+    course::Env env = {"WINEPREFIX=" + dir_ + "/prefix", "WINEDEBUG=-all",
                         "WINEDLLOVERRIDES=mscoree,mshtml=", "XDG_RUNTIME_DIR=" + dir_};
     env.insert(env.end(), extra_env_.begin(), extra_env_.end());
     return env;
 }
 
-harness::Spawn Prefix::wine(std::vector<std::string> args) const
+course::Spawn Prefix::wine(std::vector<std::string> args) const
 {
-    return harness::Spawn(COURSE_WINE, std::move(args), env());
+    return course::Spawn(COURSE_WINE, std::move(args), env());
 }
 
 pid_t Prefix::server() const
@@ -148,10 +148,10 @@ void Desktop::start(const std::string& windows_bin)
     for (int n = 90; n < 140 && display_.empty(); ++n) {
         if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
             continue;
-        auto x = std::make_unique<harness::Process>(harness::Spawn(
+        auto x = std::make_unique<course::Process>(course::Spawn(
             COURSE_XVFB,
             {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-            harness::no_lang_env()));
+            course::no_lang_env()));
         x->close_stdin();
         const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
         auto until = std::chrono::steady_clock::now() + 10s;
@@ -186,7 +186,7 @@ Window::Window(const Desktop& desktop, const std::string& lesson)
     const std::string command = "title " + title_ +
                                 " & chcp 866 >nul & Z:" + desktop_.prefix().windows_bin() + "/" +
                                 lesson + ".exe > Z:" + out_file_;
-    console_ = std::make_unique<harness::Process>(harness::Spawn(
+    console_ = std::make_unique<course::Process>(course::Spawn(
         COURSE_WINE, {"wineconsole", "cmd", "/c", command}, desktop_.prefix().env()));
     console_->close_stdin();
 }
@@ -195,7 +195,7 @@ Window::~Window() = default;  // the harness ends the window's processes
 
 bool Window::xdotool(std::vector<std::string> args) const
 {
-    auto r = harness::run(harness::Spawn(COURSE_XDOTOOL, std::move(args), desktop_.prefix().env()),
+    auto r = course::run(course::Spawn(COURSE_XDOTOOL, std::move(args), desktop_.prefix().env()),
                           "", 60s);
     return r.exit.exited && r.exit.code == 0;
 }
@@ -210,12 +210,12 @@ pid_t Window::find(std::string_view name) const
     return 0;
 }
 
-bool Window::ready(harness::ms timeout)
+bool Window::ready(course::ms timeout)
 {
     auto until = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < until) {
         if (x_window_.empty()) {
-            auto r = harness::run(harness::Spawn(COURSE_XDOTOOL,
+            auto r = course::run(course::Spawn(COURSE_XDOTOOL,
                                                  {"search", "--name", "^" + title_ + " *$"},
                                                  desktop_.prefix().env()),
                                   "", 10s);
@@ -254,7 +254,7 @@ std::string Window::out() const
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-bool Window::wait_for_out(std::string_view bytes, harness::ms timeout)
+bool Window::wait_for_out(std::string_view bytes, course::ms timeout)
 {
     auto until = std::chrono::steady_clock::now() + timeout;
     while (out().find(bytes) == std::string::npos) {
@@ -270,7 +270,7 @@ bool Window::lesson_running() const
     return lesson_pid_ != 0 && !gone(lesson_pid_);
 }
 
-bool Window::wait_lesson_exit(harness::ms timeout)
+bool Window::wait_lesson_exit(course::ms timeout)
 {
     auto until = std::chrono::steady_clock::now() + timeout;
     while (lesson_running()) {
@@ -286,7 +286,7 @@ double Window::cpu_seconds() const
     double sum = 0;
     for (pid_t p : {lesson_pid_, host_pid_, desktop_.prefix().server()})
         if (p != 0)
-            sum += harness::proc_stat(p).cpu_seconds;
+            sum += course::proc_stat(p).cpu_seconds;
     return sum;
 }
 

@@ -46,7 +46,7 @@ public:
     // Afterwards either ready(), or skip_reason() says what is not installed
     // or built, or error() what went wrong. `extra_env` goes to every Wine
     // program (a display).
-    void start(const std::string& windows_bin, harness::Env extra_env = {});
+    void start(const std::string& windows_bin, course::Env extra_env = {});
 
     bool ready() const { return skip_.empty() && error_.empty() && server_ != nullptr; }
     const std::string& skip_reason() const { return skip_; }
@@ -54,9 +54,9 @@ public:
 
     const std::string& windows_bin() const { return bin_; }
     const std::string& dir() const { return dir_; }  // a directory for the test's files
-    harness::Env env() const;                        // for a Wine program in the prefix
+    course::Env env() const;                        // for a Wine program in the prefix
     // A Wine program (wineconsole, or an .exe of the build) in the prefix.
-    harness::Spawn wine(std::vector<std::string> args) const;
+    course::Spawn wine(std::vector<std::string> args) const;
     pid_t server() const;  // the wineserver's process
 
     void fail(std::string why) { error_ = std::move(why); }
@@ -64,8 +64,8 @@ public:
 
 private:
     std::string skip_, error_, bin_, dir_;
-    harness::Env extra_env_;
-    std::unique_ptr<harness::Process> server_, boot_;
+    course::Env extra_env_;
+    std::unique_ptr<course::Process> server_, boot_;
 };
 
 class Desktop {
@@ -87,7 +87,7 @@ public:
 
 private:
     std::string display_;
-    std::unique_ptr<harness::Process> xvfb_;
+    std::unique_ptr<course::Process> xvfb_;
     Prefix prefix_;  // ended before the display
 };
 
@@ -102,7 +102,7 @@ public:
 
     // Waits until the window is on the display with the keyboard's focus and
     // the lesson runs in it.
-    bool ready(harness::ms timeout = std::chrono::seconds(30));
+    bool ready(course::ms timeout = std::chrono::seconds(30));
 
     // Types a line (UTF-8, without its line end) and Enter.
     bool type_line(std::string_view utf8);
@@ -110,9 +110,9 @@ public:
     bool press(const std::string& key);
 
     std::string out() const;  // the lesson's standard output so far
-    bool wait_for_out(std::string_view bytes, harness::ms timeout = harness::wait_limit);
+    bool wait_for_out(std::string_view bytes, course::ms timeout = course::wait_limit);
     bool lesson_running() const;
-    bool wait_lesson_exit(harness::ms timeout = harness::wait_limit);
+    bool wait_lesson_exit(course::ms timeout = course::wait_limit);
 
     // Processor time used so far by the lesson, the console host and the
     // wineserver: what a waiting lesson costs under Wine.
@@ -124,7 +124,7 @@ private:
 
     const Desktop& desktop_;
     std::string lesson_, title_, out_file_, x_window_;
-    std::unique_ptr<harness::Process> console_;
+    std::unique_ptr<course::Process> console_;
     pid_t lesson_pid_ = 0, host_pid_ = 0;
     bool typed_ = false;
 };

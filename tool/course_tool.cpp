@@ -17,8 +17,9 @@
 //
 // Both run PROGRAM with LANG=C.UTF-8, whatever the user's locale, so a
 // recording made on one machine checks on another.
-#include "harness.h"
+#include "process.h"
 #include "sessions.h"
+#include "text.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -28,8 +29,8 @@
 
 namespace {
 
-using harness::Case;
-using harness::Step;
+using course::Case;
+using course::Step;
 
 bool russian()
 {
@@ -57,30 +58,17 @@ void say_case(const std::string& name, const Case& c, const std::string& en, con
     std::cerr << "course: " << line << "\n";
 }
 
-harness::Env lesson_env()
+course::Env lesson_env()
 {
     return {"LANG=C.UTF-8"};
-}
-
-// The text split into lines, each with its line end.
-std::vector<std::string> lines_of(std::string_view text)
-{
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        auto nl = text.find('\n');
-        std::size_t n = nl == std::string_view::npos ? text.size() : nl + 1;
-        lines.emplace_back(text.substr(0, n));
-        text.remove_prefix(n);
-    }
-    return lines;
 }
 
 // A line-by-line difference, quoted as the file writes its text: "  " a line
 // both have, "- " one only expected, "+ " one only written.
 void show_difference(std::string_view expected, std::string_view written)
 {
-    auto a = lines_of(expected);
-    auto b = lines_of(written);
+    auto a = course::lines_of(expected);
+    auto b = course::lines_of(written);
     // Lines the two share at the start and at the end are left out but for
     // two of context; the rest is compared by longest common subsequence.
     std::size_t head = 0;
@@ -94,7 +82,7 @@ void show_difference(std::string_view expected, std::string_view written)
     std::size_t n = a.size() - head - tail;
     std::size_t m = b.size() - head - tail;
     auto print = [](const char* mark, const std::string& line) {
-        std::cerr << "    " << mark << harness::quote(line) << "\n";
+        std::cerr << "    " << mark << course::quote(line) << "\n";
     };
     if (from > 0)
         std::cerr << "    ...\n";
@@ -140,14 +128,14 @@ void show_input(const Case& c)
         if (!any)
             std::cerr << (ru ? "  набрано:\n" : "  typed:\n");
         any = true;
-        std::cerr << "    " << (st.source.empty() ? harness::quote(st.text) : st.source) << "\n";
+        std::cerr << "    " << (st.source.empty() ? course::quote(st.text) : st.source) << "\n";
     }
     if (!any)
         std::cerr << (ru ? "  набрано: ничего\n" : "  typed: nothing\n");
 }
 
 // How a run ended, when it is not the usual end with status 0.
-std::string bad_end(const harness::Exit& e)
+std::string bad_end(const course::Exit& e)
 {
     if (!e.exited)
         return ru ? "не завершилась за 20 секунд" : "did not end within 20 seconds";
@@ -158,11 +146,11 @@ std::string bad_end(const harness::Exit& e)
     return {};
 }
 
-int check(const std::string& name, const harness::Sessions& s, const std::string& program)
+int check(const std::string& name, const course::Sessions& s, const std::string& program)
 {
     int failed = 0;
     for (const Case& c : s.cases) {
-        auto r = harness::run(harness::Spawn(program, {}, lesson_env()), c.input());
+        auto r = course::run(course::Spawn(program, {}, lesson_env()), c.input());
         std::string end = bad_end(r.exit);
         if (r.out == c.output() && end.empty())
             continue;
@@ -239,19 +227,19 @@ std::vector<Step> steps_on_terminal(const Case& c, const std::string& program,
     t.c_cc[VEOF] = 4;  // Ctrl-D: the end of input
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    harness::Terminal term(harness::Spawn(program, {}, lesson_env()), t);
+    course::Terminal term(course::Spawn(program, {}, lesson_env()), t);
 
     const std::vector<Step> inputs = typed_steps(c);
     std::vector<std::size_t> cuts;
     std::size_t key = std::string::npos;
     int ends_of_input = 0;
     for (;;) {
-        harness::Terminal::Asks asks{};
+        course::Terminal::Asks asks{};
         if (!term.wait_asks(asks, std::chrono::seconds(10)))
             return {};
-        if (asks == harness::Terminal::Asks::Ended)
+        if (asks == course::Terminal::Asks::Ended)
             break;
-        if (asks == harness::Terminal::Asks::Key) {
+        if (asks == course::Terminal::Asks::Key) {
             key = term.screen().size();
             term.type("k");
             auto e = term.wait_exit(std::chrono::seconds(10));
@@ -272,7 +260,7 @@ std::vector<Step> steps_on_terminal(const Case& c, const std::string& program,
     }
     if (term.screen() != piped)
         return {};
-    return harness::steps_for(piped, inputs, cuts, key);
+    return course::steps_for(piped, inputs, cuts, key);
 }
 
 bool same_steps(const std::vector<Step>& a, const std::vector<Step>& b)
@@ -303,17 +291,17 @@ std::string new_file_header(const std::string& name)
 
 int record(const std::string& name, const std::string& file, const std::string& program)
 {
-    harness::Sessions s;
+    course::Sessions s;
     bool fresh = !std::ifstream(file).good();
     if (fresh) {
         s.header = new_file_header(name);
         s.cases.push_back({"Usual", "\n", {}, false, {}, {}});
     } else {
-        s = harness::read_sessions(file);
+        s = course::read_sessions(file);
     }
     int changed = 0, failed = 0;
     for (Case& c : s.cases) {
-        auto r = harness::run(harness::Spawn(program, {}, lesson_env()), c.input());
+        auto r = course::run(course::Spawn(program, {}, lesson_env()), c.input());
         std::string end = bad_end(r.exit);
         if (!end.empty()) {
             ++failed;
@@ -336,7 +324,7 @@ int record(const std::string& name, const std::string& file, const std::string& 
             bool waits = false;
             for (const Case& other : s.cases)
                 waits = waits || other.waits();
-            steps = harness::steps_for(r.out, inputs, std::vector<std::size_t>(inputs.size(), 0),
+            steps = course::steps_for(r.out, inputs, std::vector<std::size_t>(inputs.size(), 0),
                                        waits ? r.out.size() : std::string::npos);
         }
         if (same_steps(steps, c.steps))
@@ -362,7 +350,7 @@ int record(const std::string& name, const std::string& file, const std::string& 
     }
     if (changed > 0) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << harness::format_sessions(s);
+        out << course::format_sessions(s);
         if (!out.flush()) {
             say("cannot write " + file, "не удаётся записать " + file);
             return 2;
@@ -399,8 +387,8 @@ int main(int argc, char* argv[])
                 "у " + name + " ещё нет записанных сеансов; запишите их: ./course record " + name);
             return 1;
         }
-        return check(name, harness::read_sessions(file), program);
-    } catch (const harness::SessionsError& e) {
+        return check(name, course::read_sessions(file), program);
+    } catch (const course::SessionsError& e) {
         std::cerr << e.what() << "\n";
         return 2;
     } catch (const std::exception& e) {

@@ -16,7 +16,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace harness {
+namespace course {
+
+Env utf8_env()
+{
+    return {"LANG=C.UTF-8"};
+}
+Env no_lang_env()
+{
+    return {};
+}
+
 
 namespace detail {
 
@@ -284,4 +294,4 @@ void reap_orphans(ms timeout)
         usleep(10000);
 }
 
-}  // namespace harness
+}  // namespace course

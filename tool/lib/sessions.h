@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-namespace harness {
+namespace course {
 
 // A step of a case, in the order a terminal shows them.
 struct Step {
@@ -88,7 +88,4 @@ std::string quote(std::string_view bytes);
 std::vector<Step> steps_for(std::string_view output, const std::vector<Step>& inputs,
                             const std::vector<std::size_t>& cuts, std::size_t key);
 
-// LESSON/sessions.txt in the course's source tree.
-std::string sessions_file(std::string_view lesson);
-
-}  // namespace harness
+}  // namespace course

@@ -1,13 +1,14 @@
 #include "sessions.h"
 
-#include "harness.h"
+#include "text.h"
 
 #include <cctype>
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
-namespace harness {
+namespace course {
 
 namespace {
 
@@ -343,9 +344,4 @@ std::vector<Step> steps_for(std::string_view output, const std::vector<Step>& in
     return steps;
 }
 
-std::string sessions_file(std::string_view lesson)
-{
-    return source_dir() + "/" + std::string(lesson) + "/sessions.txt";
-}
-
-}  // namespace harness
+}  // namespace course

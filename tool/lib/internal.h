@@ -1,16 +1,16 @@
-// What the harness's parts share and the tests never see: the tokens every
+// What the process library's parts share and its callers never see: the tokens every
 // child carries, the watchman, how a child becomes its program, and the
 // reading of descriptors without blocking.
 #pragma once
 
-#include "harness.h"
+#include "process.h"
 
 #include <chrono>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
 
-namespace harness::detail {
+namespace course::detail {
 
 using clock = std::chrono::steady_clock;
 
@@ -58,4 +58,4 @@ int remaining_ms(clock::time_point until);
 // Reads what is there; false at end of file (or error).
 bool drain(int fd, std::string& into);
 
-}  // namespace harness::detail
+}  // namespace course::detail

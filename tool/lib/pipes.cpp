@@ -12,7 +12,7 @@
 
 using namespace std::chrono_literals;
 
-namespace harness {
+namespace course {
 
 using namespace detail;
 
@@ -196,9 +196,4 @@ Result run(const Spawn& spawn, std::string_view input, ms timeout)
     return r;
 }
 
-Result run_lesson(std::string_view name, std::string_view input, const Env& env)
-{
-    return run(Spawn(program(name), {}, env), input);
-}
-
-}  // namespace harness
+}  // namespace course
