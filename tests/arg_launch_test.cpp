@@ -81,8 +81,8 @@ protected:
 
     // Starts the launcher in `dir`, away from the directory of the programs.
     course::Spawn launcher(std::string path = course::program("arg_launch"),
-                            std::vector<std::string> args = {},
-                            const course::Env& env = course::utf8_env())
+                           std::vector<std::string> args = {},
+                           const course::Env& env = course::utf8_env())
     {
         return course::Spawn(std::move(path), std::move(args), qt_pair::env(env), dir.string());
     }
@@ -165,7 +165,7 @@ TEST_F(ArgLaunch, WithoutLocaleQtsNotesComeFirst)
 TEST_F(ArgLaunch, ATestProgramKilledMidwayLeavesNeitherProgramBehind)
 {
     course::Process test(course::Spawn(KILLED_TEST, {course::program("arg_launch")},
-                                         course::utf8_env(), dir.string()));
+                                       course::utf8_env(), dir.string()));
     auto until = std::chrono::steady_clock::now() + 10s;
     auto receiver_runs = [&] {
         for (pid_t pid : course::started_by(test.pid()))

@@ -105,7 +105,7 @@ TEST(ArgRecvInput, NoArgumentReadsNothingBeyondTheArguments)
 TEST(ArgRecvInput, EndOfInputLeadsIntoTheEventLoop)
 {
     course::Process p(course::Spawn(course::program("arg_recv.bin"), {"1", "2"},
-                                      qt_pair::env(course::utf8_env())));
+                                    qt_pair::env(course::utf8_env())));
     p.close_stdin();
     ASSERT_TRUE(p.wait_for_err("\n"));
     p.collect(300ms);

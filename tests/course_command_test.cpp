@@ -265,8 +265,8 @@ TEST_P(CourseBrokenProgramsLine, RefusedByTheBuildAndTheScriptWithItsLine)
     EXPECT_FALSE(fs::exists(dir_ / "build")) << "the script went on to build";
 
     auto configure = course::run(course::Spawn(find_in_path("cmake"), {"--preset", "run"},
-                                                 course::utf8_env(), dir_.string()),
-                                  "", build_time);
+                                               course::utf8_env(), dir_.string()),
+                                 "", build_time);
     EXPECT_NE(configure.err.find("\n   " + where + problem + "\n"), std::string::npos)
         << configure.err;
     EXPECT_TRUE(configure.exit.exited);
@@ -299,8 +299,8 @@ TEST_F(CourseCommand, BlankAndCommentLinesAreNoPrograms)
     EXPECT_NE(listed.out.find("\n  func_math        "), std::string::npos) << listed.out;
 
     auto configure = course::run(course::Spawn(find_in_path("cmake"), {"--preset", "run"},
-                                                 course::utf8_env(), dir_.string()),
-                                  "", build_time);
+                                               course::utf8_env(), dir_.string()),
+                                 "", build_time);
     ASSERT_EQ(configure.exit.code, 0) << configure.err;
     std::string list = read_file(dir_ / "build/run/programs.list");
     const std::string first =
@@ -329,8 +329,8 @@ TEST_F(CourseCommand, ReadmeTableCheckNamesTheWrongRow)
 {
     auto check = [&] {
         return course::run(course::Spawn(find_in_path("cmake"),
-                                           {"-P", (dir_ / "cmake/check-readme.cmake").string()}),
-                            "", 20s);
+                                         {"-P", (dir_ / "cmake/check-readme.cmake").string()}),
+                           "", 20s);
     };
     auto passed = check();
     EXPECT_EQ(passed.exit.code, 0) << passed.err;

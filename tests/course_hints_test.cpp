@@ -265,7 +265,7 @@ TEST_P(CourseHints, EachBrokenEditGetsItsHints)
     if (course_tree::find_in_path(b.cxx).empty())
         GTEST_SKIP() << b.cxx << " is not installed";
     course::Env env = {b.russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
-                        std::string("CXX=") + b.cxx};
+                       std::string("CXX=") + b.cxx};
     const bool russian_messages = b.russian && !b.clang && gcc_speaks_russian();
     for (const Broken& e : broken) {
         SCOPED_TRACE(e.name);

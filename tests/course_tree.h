@@ -64,8 +64,8 @@ protected:
             GTEST_SKIP() << "git is needed to list the repository's files";
         auto listed =
             course::run(course::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z", "--cached",
-                                              "--others", "--exclude-standard"}),
-                         "");
+                                            "--others", "--exclude-standard"}),
+                        "");
         if (listed.exit.code != 0)
             GTEST_SKIP() << "not a git checkout: " << listed.err;
         std::string tmpl = (fs::temp_directory_path() / "course_tree.XXXXXX").string();
@@ -92,14 +92,14 @@ protected:
 
     // ./course ARGS... in the copy, from the directory CWD in it.
     course::Spawn course(std::vector<std::string> args, course::Env env = course::utf8_env(),
-                          const std::string& cwd = ".") const
+                         const std::string& cwd = ".") const
     {
         return course::Spawn((dir_ / "course").string(), std::move(args), std::move(env),
-                              (dir_ / cwd).string());
+                             (dir_ / cwd).string());
     }
 
     course::Result run(std::vector<std::string> args, std::string_view input = "",
-                        course::Env env = course::utf8_env()) const
+                       course::Env env = course::utf8_env()) const
     {
         return course::run(course(std::move(args), std::move(env)), input, build_time);
     }

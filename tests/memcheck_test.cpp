@@ -58,12 +58,12 @@ TEST_P(Memcheck, CleanRun)
 {
     const Case& c = GetParam();
     auto plain = course::run_lesson(c.lesson, c.input);
-    auto checked = course::run(
-        course::Spawn(VALGRIND, {"--quiet", "--error-exitcode=99", "--leak-check=full",
-                                  "--show-leak-kinds=definite,indirect,possible",
-                                  "--errors-for-leak-kinds=definite,indirect,possible",
-                                  "--track-origins=yes", course::program(c.lesson)}),
-        c.input, 120s);
+    auto checked =
+        course::run(course::Spawn(VALGRIND, {"--quiet", "--error-exitcode=99", "--leak-check=full",
+                                             "--show-leak-kinds=definite,indirect,possible",
+                                             "--errors-for-leak-kinds=definite,indirect,possible",
+                                             "--track-origins=yes", course::program(c.lesson)}),
+                    c.input, 120s);
     ASSERT_TRUE(checked.exit.exited);
     EXPECT_EQ(checked.exit.code, 0) << checked.err;
     EXPECT_EQ(checked.err, "");

@@ -59,8 +59,8 @@ std::vector<std::string> lessons_without_input()
     return found;
 }
 
-class ReadsNothing
-    : public testing::TestWithParam<std::tuple<std::string, course::Locale, Typed>> {};
+class ReadsNothing : public testing::TestWithParam<std::tuple<std::string, course::Locale, Typed>> {
+};
 
 TEST_P(ReadsNothing, WritesTheSameWhateverIsTyped)
 {

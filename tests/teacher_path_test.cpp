@@ -23,20 +23,18 @@ using course_tree::read_file;
 class TeacherPath : public course_tree::CourseTree {
 protected:
     // A run that may configure and build the copy first.
-    course::Result slow(std::vector<std::string> args,
-                         course::Env env = course::utf8_env()) const
+    course::Result slow(std::vector<std::string> args, course::Env env = course::utf8_env()) const
     {
         return course::run(course(std::move(args), std::move(env)), "", 600s);
     }
     // A test program of this build with the copy as its tree, on the cases
     // that name the lesson.
     course::Result generic(const std::string& test, const std::string& lesson,
-                            course::Env env) const
+                           course::Env env) const
     {
         env.push_back("COURSE_TEST_SOURCE_DIR=" + dir_.string());
         env.push_back("COURSE_TEST_BUILD_DIR=" + (dir_ / "build/run").string());
-        return course::run(course::Spawn(test, {"--gtest_filter=*" + lesson + "*"}, env), "",
-                            300s);
+        return course::run(course::Spawn(test, {"--gtest_filter=*" + lesson + "*"}, env), "", 300s);
     }
 };
 
@@ -123,9 +121,9 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
     EXPECT_NE(checked.err.find("course: my_lesson: 1 case matches\n"), std::string::npos)
         << checked.err;
     auto readme = course::run(course::Spawn(course_tree::find_in_path("cmake"),
-                                              {"-P", "cmake/check-readme.cmake"},
-                                              course::utf8_env(), dir_.string()),
-                               "");
+                                            {"-P", "cmake/check-readme.cmake"}, course::utf8_env(),
+                                            dir_.string()),
+                              "");
     EXPECT_EQ(readme.exit.code, 0) << readme.err;
 
     // Every generic test takes the lesson in, by name, and passes.

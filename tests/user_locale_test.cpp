@@ -49,7 +49,7 @@ std::string with_raw_line(const std::string& utf8, const char* charset, const st
 struct Case {
     const char* name;
     const char* compile;  // the locale that localedef makes for it, or null
-    course::Env env;     // LOCPATH is added
+    course::Env env;      // LOCPATH is added
     const char* lesson;
     std::string input;
     std::string output;
@@ -73,10 +73,10 @@ protected:
             std::string d = def;
             auto a = d.find(':'), b = d.rfind(':');
             auto r = course::run({"/usr/bin/localedef",
-                                   {"-i", d.substr(0, a), "-f", d.substr(a + 1, b - a - 1),
-                                    locales_ + "/" + d.substr(b + 1)},
-                                   {"I18NPATH=/usr/share/i18n"}},
-                                  "", 60s);
+                                  {"-i", d.substr(0, a), "-f", d.substr(a + 1, b - a - 1),
+                                   locales_ + "/" + d.substr(b + 1)},
+                                  {"I18NPATH=/usr/share/i18n"}},
+                                 "", 60s);
             ASSERT_TRUE(r.exit.exited && r.exit.code == 0)
                 << "localedef (Debian's locales package) could not build " << def << "\n"
                 << r.err;

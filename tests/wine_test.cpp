@@ -94,8 +94,7 @@ std::vector<course::LessonCase> cases()
 {
     std::vector<course::LessonCase> all;
     for (course::LessonCase& lc : course::all_cases())
-        if (lc.c.has_windows ||
-            (course::in_cp866(lc.c.input()) && course::in_cp866(lc.c.output())))
+        if (lc.c.has_windows || (course::in_cp866(lc.c.input()) && course::in_cp866(lc.c.output())))
             all.push_back(std::move(lc));
     return all;
 }

@@ -325,7 +325,7 @@ int record(const std::string& name, const std::string& file, const std::string& 
             for (const Case& other : s.cases)
                 waits = waits || other.waits();
             steps = course::steps_for(r.out, inputs, std::vector<std::size_t>(inputs.size(), 0),
-                                       waits ? r.out.size() : std::string::npos);
+                                      waits ? r.out.size() : std::string::npos);
         }
         if (same_steps(steps, c.steps))
             continue;

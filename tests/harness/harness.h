@@ -39,7 +39,6 @@ struct Listed {
 const std::vector<Listed>& listed_programs();
 std::vector<std::string> console_lessons();  // the names of kind "lesson"
 
-
 // A lesson of the course by its name, run to its end on pipes.
 Result run_lesson(std::string_view name, std::string_view input, const Env& env = utf8_env());
 

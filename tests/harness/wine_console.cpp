@@ -83,8 +83,8 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
     // would leave with it. wineboot fills the prefix and starts Wine's
     // services; they stay until the server is ended. Should the test program
     // be killed, the server and the services end themselves seconds later.
-    server_ = std::make_unique<course::Process>(
-        course::Spawn(COURSE_WINESERVER, {"-f", "-p10"}, env()));
+    server_ =
+        std::make_unique<course::Process>(course::Spawn(COURSE_WINESERVER, {"-f", "-p10"}, env()));
     boot_ = std::make_unique<course::Process>(
         course::Spawn(COURSE_WINE, {"wineboot", "--init"}, env()));
     boot_->close_stdin();
@@ -119,7 +119,7 @@ course::Env Prefix::env() const
     // no X display, says so on the standard error of whichever program
     // loaded it, a lesson's too.
     course::Env env = {"WINEPREFIX=" + dir_ + "/prefix", "WINEDEBUG=-all",
-                        "WINEDLLOVERRIDES=mscoree,mshtml=", "XDG_RUNTIME_DIR=" + dir_};
+                       "WINEDLLOVERRIDES=mscoree,mshtml=", "XDG_RUNTIME_DIR=" + dir_};
     env.insert(env.end(), extra_env_.begin(), extra_env_.end());
     return env;
 }
@@ -186,8 +186,8 @@ Window::Window(const Desktop& desktop, const std::string& lesson)
     const std::string command = "title " + title_ +
                                 " & chcp 866 >nul & Z:" + desktop_.prefix().windows_bin() + "/" +
                                 lesson + ".exe > Z:" + out_file_;
-    console_ = std::make_unique<course::Process>(course::Spawn(
-        COURSE_WINE, {"wineconsole", "cmd", "/c", command}, desktop_.prefix().env()));
+    console_ = std::make_unique<course::Process>(
+        course::Spawn(COURSE_WINE, {"wineconsole", "cmd", "/c", command}, desktop_.prefix().env()));
     console_->close_stdin();
 }
 
@@ -196,7 +196,7 @@ Window::~Window() = default;  // the harness ends the window's processes
 bool Window::xdotool(std::vector<std::string> args) const
 {
     auto r = course::run(course::Spawn(COURSE_XDOTOOL, std::move(args), desktop_.prefix().env()),
-                          "", 60s);
+                         "", 60s);
     return r.exit.exited && r.exit.code == 0;
 }
 
@@ -216,9 +216,9 @@ bool Window::ready(course::ms timeout)
     while (std::chrono::steady_clock::now() < until) {
         if (x_window_.empty()) {
             auto r = course::run(course::Spawn(COURSE_XDOTOOL,
-                                                 {"search", "--name", "^" + title_ + " *$"},
-                                                 desktop_.prefix().env()),
-                                  "", 10s);
+                                               {"search", "--name", "^" + title_ + " *$"},
+                                               desktop_.prefix().env()),
+                                 "", 10s);
             if (r.exit.exited && r.exit.code == 0 && !r.out.empty())
                 x_window_ = r.out.substr(0, r.out.find('\n'));
         }

@@ -54,7 +54,7 @@ public:
 
     const std::string& windows_bin() const { return bin_; }
     const std::string& dir() const { return dir_; }  // a directory for the test's files
-    course::Env env() const;                        // for a Wine program in the prefix
+    course::Env env() const;                         // for a Wine program in the prefix
     // A Wine program (wineconsole, or an .exe of the build) in the prefix.
     course::Spawn wine(std::vector<std::string> args) const;
     pid_t server() const;  // the wineserver's process

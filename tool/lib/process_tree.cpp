@@ -27,7 +27,6 @@ Env no_lang_env()
     return {};
 }
 
-
 namespace detail {
 
 namespace {
