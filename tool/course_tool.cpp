@@ -17,9 +17,10 @@
 //
 // Both run PROGRAM with LANG=C.UTF-8, whatever the user's locale, so a
 // recording made on one machine checks on another.
+#include "difference.h"
+#include "messages.h"
 #include "process.h"
 #include "sessions.h"
-#include "text.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -32,23 +33,9 @@ namespace {
 using course::Case;
 using course::Step;
 
-bool russian()
-{
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(name);
-        if (v != nullptr && *v != '\0')
-            return std::string_view(v).rfind("ru", 0) == 0;
-    }
-    return false;
-}
+using course::say;
 
-const bool ru = russian();
-
-// One message line on standard error, in the user's language.
-void say(const std::string& en, const std::string& rus)
-{
-    std::cerr << "course: " << (ru ? rus : en) << "\n";
-}
+const bool ru = course::russian();
 
 // The same about one case of the program NAME.
 void say_case(const std::string& name, const Case& c, const std::string& en, const std::string& rus)
@@ -63,60 +50,21 @@ course::Env lesson_env()
     return {"LANG=C.UTF-8"};
 }
 
-// A line-by-line difference, quoted as the file writes its text: "  " a line
-// both have, "- " one only expected, "+ " one only written.
+// A line-by-line difference, each line quoted as the file writes its text.
 void show_difference(std::string_view expected, std::string_view written)
 {
-    auto a = course::lines_of(expected);
-    auto b = course::lines_of(written);
-    // Lines the two share at the start and at the end are left out but for
-    // two of context; the rest is compared by longest common subsequence.
-    std::size_t head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head])
-        ++head;
-    std::size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head &&
-           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
-        ++tail;
-    std::size_t from = head > 2 ? head - 2 : 0;
-    std::size_t n = a.size() - head - tail;
-    std::size_t m = b.size() - head - tail;
-    auto print = [](const char* mark, const std::string& line) {
-        std::cerr << "    " << mark << course::quote(line) << "\n";
-    };
-    if (from > 0)
-        std::cerr << "    ...\n";
-    for (std::size_t i = from; i < head; ++i)
-        print("  ", a[i]);
-    if (n * m > 4000000) {  // too long to pair up: all of each
-        for (std::size_t i = 0; i < n; ++i)
-            print("- ", a[head + i]);
-        for (std::size_t j = 0; j < m; ++j)
-            print("+ ", b[head + j]);
-    } else {
-        std::vector<std::vector<unsigned>> common(n + 1, std::vector<unsigned>(m + 1, 0));
-        for (std::size_t i = n; i-- > 0;)
-            for (std::size_t j = m; j-- > 0;)
-                common[i][j] = a[head + i] == b[head + j]
-                                   ? common[i + 1][j + 1] + 1
-                                   : std::max(common[i + 1][j], common[i][j + 1]);
-        std::size_t i = 0, j = 0;
-        while (i < n || j < m) {
-            if (i < n && j < m && a[head + i] == b[head + j]) {
-                print("  ", a[head + i]);
-                ++i, ++j;
-            } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
-                print("- ", a[head + i++]);
-            } else {
-                print("+ ", b[head + j++]);
-            }
+    for (const course::DiffLine& d : course::difference(expected, written)) {
+        switch (d.kind) {
+        case course::DiffLine::Same: std::cerr << "      " << course::quote(d.text) << "\n"; break;
+        case course::DiffLine::Expected:
+            std::cerr << "    - " << course::quote(d.text) << "\n";
+            break;
+        case course::DiffLine::Written:
+            std::cerr << "    + " << course::quote(d.text) << "\n";
+            break;
+        case course::DiffLine::Skipped: std::cerr << "    ...\n"; break;
         }
     }
-    std::size_t shown_tail = tail > 2 ? 2 : tail;
-    for (std::size_t k = 0; k < shown_tail; ++k)
-        print("  ", a[a.size() - tail + k]);
-    if (tail > shown_tail)
-        std::cerr << "    ...\n";
 }
 
 void show_input(const Case& c)

@@ -1,0 +1,81 @@
+// A run of a program that may be wrong in every way, held to its limits
+// (limits.h) inside a sandbox.
+//
+// The sandbox (bubblewrap) gives the program:
+//   - the system, read-only: it cannot change the course's files, nor
+//     anyone else's;
+//   - no network;
+//   - a process namespace of its own: every process it starts ends with it;
+//   - a fresh, empty working directory, removed afterwards;
+//   - a memory cap on what it really uses: a cgroup's limit where one can be
+//     made, otherwise a watch on the resident memory of its processes.
+// Where the sandbox cannot start, SandboxError says why and what to do, in
+// one line of the user's language; there is never a run without it.
+#pragma once
+
+#include "limits.h"
+#include "process.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace course {
+
+struct SandboxError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// How a limited run ended.
+enum class Ending : unsigned char {
+    Exited,  // by itself, with `code`
+    Signal,  // killed by `signal` (a crash: SIGSEGV, SIGFPE, SIGABRT, ...)
+    Time,    // stopped at the time limit
+    Output,  // stopped at the output cap
+    Memory,  // stopped at the memory cap
+};
+
+struct LimitedRun {
+    std::string out;           // standard output, at most the cap
+    std::string err;           // standard error, at most the cap
+    std::size_t out_more = 0;  // bytes written past the cap and not kept
+    Ending ending = Ending::Exited;
+    int code = 0;    // Exited
+    int signal = 0;  // Signal
+};
+
+class Sandbox {
+public:
+    // Makes the working directory and the memory cap; throws SandboxError.
+    explicit Sandbox(const Limits& limits);
+    ~Sandbox();  // ends whatever is left, removes the directory and the cap
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    // The program as started in the sandbox. With `terminal` it keeps the
+    // controlling terminal of whoever starts it (a run on a pseudo-terminal);
+    // without, it has none.
+    Spawn wrap(const Spawn& program, bool terminal) const;
+    // Checks the memory cap while the program runs (where it is watched
+    // rather than enforced by the kernel); true once it was exceeded, after
+    // which everything in the sandbox has been ended.
+    bool memory_exceeded();
+    const std::string& directory() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Runs the program in a fresh sandbox with `input` on its standard input,
+// to its end or to a limit.
+LimitedRun run_limited(const Spawn& program, std::string_view input, const Limits& limits);
+
+// How the run ended, in plain words and the user's language, for what is not
+// an exit with status 0; empty for that. For example "did not end within 5 s:
+// an endless loop, or it waits for input that the case does not give", or
+// "segmentation fault (SIGSEGV): it read or wrote memory that is not its own".
+std::string describe_ending(const LimitedRun& run, const Limits& limits);
+
+}  // namespace course
