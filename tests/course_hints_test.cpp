@@ -4,6 +4,7 @@
 // the compiler's messages and before the line that says the build failed; an
 // edit whose message no pattern knows gives none.
 #include "course_tree.h"
+#include "hints.h"
 
 #include <regex>
 #include <sstream>
@@ -14,60 +15,45 @@ namespace {
 
 using course_tree::read_file;
 
+// A hint's text in both languages, from hints.txt as the tool reads it, with
+// {1} filled in.
 struct Hint {
     std::string en;
     std::string ru;
 };
 
-const Hint semicolon = {
-    "a ';' is missing here or at the end of the line above: every statement and declaration "
-    "ends with ';'",
-    "не хватает ';' здесь или в конце строки выше: каждая инструкция и каждое объявление "
-    "заканчиваются на ';'"};
-const Hint brace = {"the file ends while a '{' is still open: some '{' above has no '}'",
-                    "файл кончился, а '{' не закрыта: у какой-то '{' выше нет своей '}'"};
-const Hint paren = {"a ')' is missing: every '(' needs its ')'",
-                    "не хватает ')': каждой '(' нужна своя ')'"};
-const Hint quote = {
-    "a string or character is not closed: its closing quote is missing on this line",
-    "строка или символ не закрыты: на этой строке не хватает закрывающей кавычки"};
-const Hint arguments = {"a function is called with the wrong number of arguments: give it as "
-                        "many as its declaration has parameters",
-                        "функция вызвана с неверным числом аргументов: их должно быть столько, "
-                        "сколько параметров в её объявлении"};
-const Hint constant = {"a const cannot be changed: it keeps the value given where it is declared",
-                       "const нельзя изменить: у него остаётся значение, данное при объявлении"};
-const Hint assign_compare = {"'=' assigns a value; to compare two values, write '=='",
-                             "'=' присваивает значение; чтобы сравнить два значения, пишите '=='"};
+Hint hint(const char* name, const std::string& value = {})
+{
+    static const course::Hints table = course::read_hints(COURSE_SOURCE_DIR "/hints.txt");
+    const course::Hint* h = table.find(name);
+    if (h == nullptr)
+        throw std::runtime_error(std::string("hints.txt has no hint ") + name);
+    auto fill = [&](std::string text) {
+        for (std::size_t at; (at = text.find("{1}")) != std::string::npos;)
+            text.replace(at, 3, value);
+        return text;
+    };
+    return {fill(h->en), fill(h->ru)};
+}
 
 Hint undeclared(const std::string& name)
 {
-    return {"'" + name +
-                "' is not declared: check its spelling, that it is declared above this line, and "
-                "for a name of the standard library its #include and 'using namespace std;'",
-            "'" + name +
-                "' не объявлено: проверьте, как оно написано, объявлено ли оно выше этой строки, а "
-                "для имени из стандартной библиотеки — её #include и 'using namespace std;'"};
+    return hint("undeclared", name);
 }
 
 Hint std_name(const std::string& name)
 {
-    return {"'" + name + "' is a name of the standard library: write std::" + name +
-                ", or put 'using namespace std;' after the #include lines",
-            "'" + name + "' — имя из стандартной библиотеки: пишите std::" + name +
-                " или поставьте 'using namespace std;' после строк #include"};
+    return hint("std_name", name);
 }
 
 Hint include(const std::string& header)
 {
-    return {"add the line '#include <" + header + ">' at the top of the file",
-            "добавьте в начало файла строку '#include <" + header + ">'"};
+    return hint("include", header);
 }
 
 Hint no_header(const std::string& header)
 {
-    return {"there is no header '" + header + "': check the name in the #include line",
-            "заголовочного файла '" + header + "' нет: проверьте имя в строке #include"};
+    return hint("no_header", header);
 }
 
 // A hint line: the file and line it is about, and its text.
@@ -91,127 +77,139 @@ struct Broken {
 
 const std::string echo = "russian_echo/main.cpp";
 
-const Broken broken[] = {
-    {"MissingSemicolon",
-     "russian_echo",
-     echo,
-     "L\"Русский вывод\" << endl;",
-     "L\"Русский вывод\" << endl",
-     1,
-     {{echo + ":14", semicolon}},
-     {{echo + ":14", semicolon}}},
-    {"MisspeltName",
-     "russian_echo",
-     echo,
-     "    wcout << wstr << endl;",
-     "    wcuot << wstr << endl;",
-     1,
-     {{echo + ":18", undeclared("wcuot")}},
-     {{echo + ":18", undeclared("wcuot")}}},
-    {"UsedBeforeItsDeclaration",
-     "russian_echo",
-     echo,
-     "    wstring wstr;\n    getline(wcin, wstr);\n",
-     "    getline(wcin, wstr);\n    wstring wstr;\n",
-     1,
-     {{echo + ":16", undeclared("wstr")}},
-     {{echo + ":16", undeclared("wstr")}}},
-    // GCC does not say that wstring is std::wstring, and then does not know
-    // wstr either.
-    {"NoUsingNamespaceStd",
-     "russian_echo",
-     echo,
-     "using namespace std;",
-     "",
-     1,
-     {{echo + ":14", std_name("wcout")},
-      {echo + ":14", std_name("endl")},
-      {echo + ":16", undeclared("wstring")},
-      {echo + ":17", std_name("wcin")},
-      {echo + ":17", undeclared("wstr")}},
-     {{echo + ":14", std_name("wcout")},
-      {echo + ":14", std_name("endl")},
-      {echo + ":16", std_name("wstring")},
-      {echo + ":17", std_name("wcin")}}},
-    // Each hint once for a file, at its first line.
-    {"MissingInclude",
-     "copy_ctor",
-     "copy_ctor/main.cpp",
-     "#include <cstring>",
-     "",
-     1,
-     {{"copy_ctor/main.cpp:21", undeclared("strlen")},
-      {"copy_ctor/main.cpp:7", include("cstring")},
-      {"copy_ctor/main.cpp:23", undeclared("strcpy")}},
-     {{"copy_ctor/main.cpp:21", undeclared("strlen")},
-      {"copy_ctor/main.cpp:23", undeclared("strcpy")}}},
-    {"MisspeltHeader",
-     "russian_echo",
-     echo,
-     "#include <iostream>",
-     "#include <iostrem>",
-     1,
-     {{echo + ":3", no_header("iostrem")}},
-     {{echo + ":3", no_header("iostrem")}}},
-    {"UnclosedBrace",
-     "russian_echo",
-     echo,
-     "    return 0;\n}\n",
-     "    return 0;\n",
-     1,
-     {{echo + ":20", brace}},
-     {{echo + ":20", brace}}},
-    {"UnclosedParenthesis",
-     "func_input",
-     "func_input/main.cpp",
-     "pow(x, 4);",
-     "pow(x, 4;",
-     1,
-     {{"func_input/main.cpp:29", paren}},
-     {{"func_input/main.cpp:29", paren}}},
-    {"UnclosedString",
-     "russian_echo",
-     echo,
-     "L\"Русский вывод\" << endl;",
-     "L\"Русский вывод << endl;",
-     1,
-     {{echo + ":14", quote}},
-     {{echo + ":14", quote}}},
-    {"WrongNumberOfArguments",
-     "func_input",
-     "func_input/main.cpp",
-     "    sub();",
-     "    sub(1);",
-     1,
-     {{"func_input/main.cpp:24", arguments}},
-     {{"func_input/subprog.h:4", arguments}}},
-    {"ConstChanged",
-     "copy_ctor",
-     "copy_ctor/main.cpp",
-     "void myclass::show()\n{\n",
-     "void myclass::show()\n{\n    b = 0;\n",
-     1,
-     {{"copy_ctor/main.cpp:38", constant}},
-     {{"copy_ctor/main.cpp:38", constant}}},
-    {"AssignmentForComparison",
-     "logic_ops",
-     "logic_ops/main.cpp",
-     "if (z < 18)",
-     "if (z = 18)",
-     0,
-     {{"logic_ops/main.cpp:21", assign_compare}},
-     {{"logic_ops/main.cpp:21", assign_compare}}},
-    // GCC: "expected primary-expression before ';' token"; Clang: "expected
-    // expression". Either could mean many things, so no hint.
-    {"NoHintForAnUnknownMessage",
-     "russian_echo",
-     echo,
-     "    return 0;",
-     "    int broken = ;\n    return 0;",
-     1,
-     {},
-     {}},
-};
+// Made when first asked for, since the hints' texts are read from hints.txt.
+const std::vector<Broken>& broken_edits()
+{
+    const Hint semicolon = hint("semicolon");
+    const Hint brace = hint("brace");
+    const Hint paren = hint("paren");
+    const Hint quote = hint("quote");
+    const Hint arguments = hint("arguments");
+    const Hint constant = hint("const");
+    const Hint assign_compare = hint("assign_compare");
+    static const std::vector<Broken> broken = {
+        {"MissingSemicolon",
+         "russian_echo",
+         echo,
+         "L\"Русский вывод\" << endl;",
+         "L\"Русский вывод\" << endl",
+         1,
+         {{echo + ":14", semicolon}},
+         {{echo + ":14", semicolon}}},
+        {"MisspeltName",
+         "russian_echo",
+         echo,
+         "    wcout << wstr << endl;",
+         "    wcuot << wstr << endl;",
+         1,
+         {{echo + ":18", undeclared("wcuot")}},
+         {{echo + ":18", undeclared("wcuot")}}},
+        {"UsedBeforeItsDeclaration",
+         "russian_echo",
+         echo,
+         "    wstring wstr;\n    getline(wcin, wstr);\n",
+         "    getline(wcin, wstr);\n    wstring wstr;\n",
+         1,
+         {{echo + ":16", undeclared("wstr")}},
+         {{echo + ":16", undeclared("wstr")}}},
+        // GCC does not say that wstring is std::wstring, and then does not know
+        // wstr either.
+        {"NoUsingNamespaceStd",
+         "russian_echo",
+         echo,
+         "using namespace std;",
+         "",
+         1,
+         {{echo + ":14", std_name("wcout")},
+          {echo + ":14", std_name("endl")},
+          {echo + ":16", undeclared("wstring")},
+          {echo + ":17", std_name("wcin")},
+          {echo + ":17", undeclared("wstr")}},
+         {{echo + ":14", std_name("wcout")},
+          {echo + ":14", std_name("endl")},
+          {echo + ":16", std_name("wstring")},
+          {echo + ":17", std_name("wcin")}}},
+        // Each hint once for a file, at its first line.
+        {"MissingInclude",
+         "copy_ctor",
+         "copy_ctor/main.cpp",
+         "#include <cstring>",
+         "",
+         1,
+         {{"copy_ctor/main.cpp:21", undeclared("strlen")},
+          {"copy_ctor/main.cpp:7", include("cstring")},
+          {"copy_ctor/main.cpp:23", undeclared("strcpy")}},
+         {{"copy_ctor/main.cpp:21", undeclared("strlen")},
+          {"copy_ctor/main.cpp:23", undeclared("strcpy")}}},
+        {"MisspeltHeader",
+         "russian_echo",
+         echo,
+         "#include <iostream>",
+         "#include <iostrem>",
+         1,
+         {{echo + ":3", no_header("iostrem")}},
+         {{echo + ":3", no_header("iostrem")}}},
+        {"UnclosedBrace",
+         "russian_echo",
+         echo,
+         "    return 0;\n}\n",
+         "    return 0;\n",
+         1,
+         {{echo + ":20", brace}},
+         {{echo + ":20", brace}}},
+        {"UnclosedParenthesis",
+         "func_input",
+         "func_input/main.cpp",
+         "pow(x, 4);",
+         "pow(x, 4;",
+         1,
+         {{"func_input/main.cpp:29", paren}},
+         {{"func_input/main.cpp:29", paren}}},
+        {"UnclosedString",
+         "russian_echo",
+         echo,
+         "L\"Русский вывод\" << endl;",
+         "L\"Русский вывод << endl;",
+         1,
+         {{echo + ":14", quote}},
+         {{echo + ":14", quote}}},
+        {"WrongNumberOfArguments",
+         "func_input",
+         "func_input/main.cpp",
+         "    sub();",
+         "    sub(1);",
+         1,
+         {{"func_input/main.cpp:24", arguments}},
+         {{"func_input/subprog.h:4", arguments}}},
+        {"ConstChanged",
+         "copy_ctor",
+         "copy_ctor/main.cpp",
+         "void myclass::show()\n{\n",
+         "void myclass::show()\n{\n    b = 0;\n",
+         1,
+         {{"copy_ctor/main.cpp:38", constant}},
+         {{"copy_ctor/main.cpp:38", constant}}},
+        {"AssignmentForComparison",
+         "logic_ops",
+         "logic_ops/main.cpp",
+         "if (z < 18)",
+         "if (z = 18)",
+         0,
+         {{"logic_ops/main.cpp:21", assign_compare}},
+         {{"logic_ops/main.cpp:21", assign_compare}}},
+        // GCC: "expected primary-expression before ';' token"; Clang: "expected
+        // expression". Either could mean many things, so no hint.
+        {"NoHintForAnUnknownMessage",
+         "russian_echo",
+         echo,
+         "    return 0;",
+         "    int broken = ;\n    return 0;",
+         1,
+         {},
+         {}},
+    };
+    return broken;
+}
 
 // A compiler and a language, one copy of the tree for all the edits.
 struct Build {
@@ -267,7 +265,7 @@ TEST_P(CourseHints, EachBrokenEditGetsItsHints)
     course::Env env = {b.russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
                        std::string("CXX=") + b.cxx};
     const bool russian_messages = b.russian && !b.clang && gcc_speaks_russian();
-    for (const Broken& e : broken) {
+    for (const Broken& e : broken_edits()) {
         SCOPED_TRACE(e.name);
         std::string source = read_file(dir_ / e.file);
         edit(e.file, e.from, e.to);

@@ -1,7 +1,9 @@
-// course_session: what `./course check` and `./course record` run.
+// course_tool: what ./course hands over to once the compiler is there.
 //
-//   course_session check  NAME SESSIONS PROGRAM
-//   course_session record NAME SESSIONS PROGRAM
+//   course_tool check  NAME SESSIONS PROGRAM
+//   course_tool record NAME SESSIONS PROGRAM
+//   course_tool hints MESSAGES_FILE COURSE_DIR     (commands.h)
+//   course_tool suggest TYPED NAME...
 //
 // check runs PROGRAM once for each case of the file SESSIONS, with the case's
 // input on a pipe, and compares the bytes it writes with the case's `out`
@@ -17,6 +19,7 @@
 //
 // Both run PROGRAM with LANG=C.UTF-8, whatever the user's locale, so a
 // recording made on one machine checks on another.
+#include "commands.h"
 #include "difference.h"
 #include "messages.h"
 #include "process.h"
@@ -321,14 +324,22 @@ int record(const std::string& name, const std::string& file, const std::string& 
 
 int main(int argc, char* argv[])
 {
-    if (argc != 5 ||
-        (std::string_view(argv[1]) != "check" && std::string_view(argv[1]) != "record")) {
-        std::cerr << "usage: course_session check|record NAME SESSIONS PROGRAM\n";
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string verb = args.empty() ? std::string() : args[0];
+    const std::vector<std::string> rest(args.empty() ? args.end() : args.begin() + 1, args.end());
+    if (verb == "hints")
+        return hints_command(rest);
+    if (verb == "suggest")
+        return suggest_command(rest);
+    if (args.size() != 4 || (verb != "check" && verb != "record")) {
+        std::cerr << "usage: course_tool check|record NAME SESSIONS PROGRAM\n"
+                     "       course_tool hints MESSAGES_FILE COURSE_DIR\n"
+                     "       course_tool suggest TYPED NAME...\n";
         return 2;
     }
-    const std::string name = argv[2], file = argv[3], program = argv[4];
+    const std::string name = args[1], file = args[2], program = args[3];
     try {
-        if (std::string_view(argv[1]) == "record")
+        if (verb == "record")
             return record(name, file, program);
         if (!std::ifstream(file).good()) {
             say(name + " has no recorded sessions yet; make them with: ./course record " + name,

@@ -1,5 +1,6 @@
 #include "sessions.h"
 
+#include "messages.h"
 #include "text.h"
 
 #include <cctype>
@@ -17,9 +18,10 @@ class LineReader {
 public:
     LineReader(std::string_view line, const std::string& where) : line_(line), where_(where) {}
 
-    [[noreturn]] void fail(const std::string& what) const
+    // What is wrong, in English and in Russian.
+    [[noreturn]] void fail(const std::string& en, const std::string& ru) const
     {
-        throw SessionsError(where_ + ": " + what);
+        throw SessionsError(where_ + ": " + tr(en, ru));
     }
 
     void skip_blanks()
@@ -40,12 +42,12 @@ public:
         skip_blanks();
         std::size_t start = at_;
         if (at_ >= line_.size() || line_[at_] != '"')
-            fail("a text in double quotes is missing");
+            fail("a text in double quotes is missing", "не хватает текста в двойных кавычках");
         ++at_;
         std::string bytes;
         for (;;) {
             if (at_ >= line_.size())
-                fail("the text has no closing \"");
+                fail("the text has no closing \"", "у текста нет закрывающей \"");
             char c = line_[at_++];
             if (c == '"')
                 break;
@@ -54,7 +56,7 @@ public:
                 continue;
             }
             if (at_ >= line_.size())
-                fail("a \\ at the end of the line");
+                fail("a \\ at the end of the line", "\\ в конце строки");
             char e = line_[at_++];
             switch (e) {
             case 'n': bytes += '\n'; break;
@@ -68,13 +70,16 @@ public:
                 auto [end, ec] =
                     std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
                 if (digits.size() != 2 || ec != std::errc() || end != digits.data() + 2)
-                    fail("\\x takes two hex digits: \\x0a, \\xff");
+                    fail("\\x takes two hex digits: \\x0a, \\xff",
+                         "после \\x идут две шестнадцатеричные цифры: \\x0a, \\xff");
                 at_ += 2;
                 bytes += static_cast<char>(value);
                 break;
             }
             default:
-                fail(std::string("unknown escape \\") + e + "; use \\n \\t \\r \\\\ \\\" or \\xHH");
+                fail(std::string("unknown escape \\") + e + "; use \\n \\t \\r \\\\ \\\" or \\xHH",
+                     std::string("неизвестная последовательность \\") + e +
+                         "; пишите \\n \\t \\r \\\\ \\\" или \\xHH");
             }
         }
         std::size_t quoted_end = at_;
@@ -86,7 +91,8 @@ public:
             auto digits = line_.substr(at_);
             auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
             if (ec != std::errc() || count == 0 || count > 100000000 / (bytes.size() + 1))
-                fail("after * comes how many times, a whole number from 1");
+                fail("after * comes how many times, a whole number from 1",
+                     "после * идёт, сколько раз: целое число от 1");
             at_ += static_cast<std::size_t>(end - digits.data());
             bytes = repeat(bytes, static_cast<int>(count));
             quoted_end = at_;
@@ -242,9 +248,10 @@ Sessions parse_sessions(std::string_view text, const std::string& file)
             while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
                 name.pop_back();
             if (!valid_case_name(name))
-                r.fail("a case is named with Latin letters, digits and _: case Sum");
+                r.fail("a case is named with Latin letters, digits and _: case Sum",
+                       "имя случая — латинские буквы, цифры и _: case Sum");
             if (s.find(name) != nullptr)
-                r.fail("a second case named " + name);
+                r.fail("a second case named " + name, "второй случай с именем " + name);
             if (current == nullptr)
                 s.header = std::exchange(comment, {});
             s.cases.push_back({name, std::exchange(comment, {}), {}, false, {}, {}});
@@ -252,31 +259,37 @@ Sessions parse_sessions(std::string_view text, const std::string& file)
             continue;
         }
         if (current == nullptr)
-            r.fail("`" + word + "` before the first `case NAME`");
+            r.fail("`" + word + "` before the first `case NAME`",
+                   "`" + word + "` до первой строки `case ИМЯ`");
         if (!comment.empty())
-            r.fail("a comment inside a case; put it above the case's `case` line");
+            r.fail("a comment inside a case; put it above the case's `case` line",
+                   "комментарий внутри случая; поставьте его над строкой `case` этого случая");
         if (word == "in" || word == "out") {
             Step st{word == "in" ? Step::In : Step::Out, {}, {}};
             st.text = args.text(st.source);
             if (!args.done())
-                args.fail("more after the text: one text a line");
+                args.fail("more after the text: one text a line",
+                          "после текста есть ещё что-то: один текст на строку");
             current->steps.push_back(std::move(st));
         } else if (word == "key") {
             if (!args.done())
-                args.fail("`key` stands alone on its line");
+                args.fail("`key` stands alone on its line", "`key` стоит на строке один");
             if (current->waits())
-                r.fail("a second `key` in the case");
+                r.fail("a second `key` in the case", "второй `key` в случае");
             current->steps.push_back({Step::Key, {}, {}});
         } else if (word == "windows") {
             std::string source;
             current->windows += args.text(source);
             if (!args.done())
-                args.fail("more after the text: one text a line");
+                args.fail("more after the text: one text a line",
+                          "после текста есть ещё что-то: один текст на строку");
             current->has_windows = true;
             current->windows_source.push_back(std::move(source));
         } else {
             r.fail("unknown line `" + word +
-                   "`; a line is case, in, out, key, windows or a # comment");
+                       "`; a line is case, in, out, key, windows or a # comment",
+                   "непонятная строка `" + word +
+                       "`; строка — это case, in, out, key, windows или комментарий #");
         }
     }
     if (current == nullptr)
@@ -289,7 +302,7 @@ Sessions read_sessions(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw SessionsError(file + ": cannot be read");
+        throw SessionsError(file + tr(": cannot be read", ": не удаётся прочитать"));
     std::ostringstream text;
     text << in.rdbuf();
     return parse_sessions(text.str(), file);

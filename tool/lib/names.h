@@ -1,0 +1,17 @@
+// The names nearest to one that was mistyped, for "did you mean".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace course {
+
+// Up to three of `names` nearest to `typed`, nearest first (ties in the
+// order given): by edit distance, letter case aside, when that is at most 2
+// or a third of the name; else a name that holds the typed text or is held
+// in it (3 letters or more); else a name whose start is near it.
+std::vector<std::string> nearest_names(std::string_view typed,
+                                       const std::vector<std::string>& names);
+
+}  // namespace course
