@@ -170,6 +170,21 @@ endfunction()
 # Sets OUT to the programs of one's own in SOURCE_DIR, by name: every other
 # directory there, named as a program, that holds a main.cpp and a
 # CMakeLists.txt. LISTED are the course's programs.
+# The program that DIR/NAME/CMakeLists.txt builds: the name given to its
+# first add_lesson() or add_executable(), into OUT (empty: none). A folder
+# copied under a new name still names the old one.
+function(course_program_target source_dir name out)
+  set(target "")
+  if(EXISTS "${source_dir}/${name}/CMakeLists.txt")
+    file(READ "${source_dir}/${name}/CMakeLists.txt" text)
+    string(REGEX REPLACE "#[^\n]*" "" text "${text}")
+    if(text MATCHES "(add_lesson|add_executable)[ \t\r\n]*[(][ \t\r\n]*([^ \t\r\n)]+)")
+      set(target "${CMAKE_MATCH_2}")
+    endif()
+  endif()
+  set(${out} "${target}" PARENT_SCOPE)
+endfunction()
+
 function(course_own_programs source_dir listed out)
   file(GLOB found RELATIVE "${source_dir}" "${source_dir}/*/main.cpp")
   set(own)
@@ -229,7 +244,8 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   string(REGEX REPLACE "([^\n]*\n)" "program|\\1" rows "${COURSE_PROGRAM_ROWS}")
   string(APPEND records "${rows}")
   foreach(name IN LISTS own)
-    string(APPEND records "own|${name}\n")
+    course_program_target("${course_dir}" "${name}" target)
+    string(APPEND records "own|${name}|${target}\n")
   endforeach()
   string(REGEX REPLACE "\n$" "" records "${records}")
   message(NOTICE "${records}")
