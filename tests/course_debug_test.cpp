@@ -125,10 +125,14 @@ TEST_F(CourseDebug, StepsThroughALesson)
     course::Terminal t(course({"debug", "logic_ops"}, {"LANG=ru_RU.UTF-8"}));
     std::size_t from = 0;
     wait_start(t, (dir_ / "logic_ops/main.cpp").string(), "10", from);
+    // The caption's line as the source has it, and the caption as the
+    // recorded session has it: a teacher may change either.
+    const std::string all = course::usual("logic_ops").output();
+    const std::string caption = all.substr(0, all.find('\n') + 1);
     play(t,
          {
-             {"next\r", {"14\t    wcout << L\"Логические операции\" << endl;\r\n"}},
-             {"next\r", {"Логические операции\r\n15\t    x = 4;\r\n"}},
+             {"next\r", {"14\t" + source_line("logic_ops/main.cpp", 14) + "\r\n"}},
+             {"next\r", {course::crlf(caption) + "15\t    x = 4;\r\n"}},
              {"next\r", {"16\t    y = 5;\r\n"}},
              {"next\r", {"17\t    z = (y - x) + (y / x) + (x * y);"}},
              {"next\r", {"18\t    n = 1;\r\n"}},
@@ -137,8 +141,7 @@ TEST_F(CourseDebug, StepsThroughALesson)
          },
          from);
     // The rest of what the lesson writes, as its recorded session has it.
-    const std::string all = course::usual("logic_ops").output();
-    finish(t, from, all.substr(all.find('\n') + 1));
+    finish(t, from, all.substr(caption.size()));
 }
 
 // A program of one's own, with no locale at all: it reads the line typed at

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -53,26 +54,36 @@ inline std::string read_file(const std::filesystem::path& p)
 }
 
 // A copy of the files a clone would have: those git tracks, and new ones it
-// does not ignore.
+// does not ignore beside them. A directory of which git tracks nothing is
+// left out: a student's program, which the tests must not depend on.
 class CourseTree : public testing::Test {
 protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
+        std::string name;
         std::string git = find_in_path("git");
         if (git.empty())
             GTEST_SKIP() << "git is needed to list the repository's files";
-        auto listed =
-            course::run(course::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z", "--cached",
-                                            "--others", "--exclude-standard"}),
-                        "");
-        if (listed.exit.code != 0)
-            GTEST_SKIP() << "not a git checkout: " << listed.err;
+        auto tracked = course::run(
+            course::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z", "--cached"}), "");
+        if (tracked.exit.code != 0)
+            GTEST_SKIP() << "not a git checkout: " << tracked.err;
+        auto others = course::run(course::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z",
+                                                      "--others", "--exclude-standard"}),
+                                  "");
+        std::set<std::string> tracked_tops;
+        std::string listed = tracked.out;
+        for (std::istringstream names(tracked.out); std::getline(names, name, '\0');)
+            tracked_tops.insert(name.substr(0, name.find('/')));
+        for (std::istringstream names(others.out); std::getline(names, name, '\0');) {
+            if (tracked_tops.count(name.substr(0, name.find('/'))) != 0)
+                listed += name + '\0';
+        }
         std::string tmpl = (fs::temp_directory_path() / "course_tree.XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
-        std::istringstream names(listed.out);
-        std::string name;
+        std::istringstream names(listed);
         while (std::getline(names, name, '\0')) {
             fs::path from = fs::path(COURSE_SOURCE_DIR) / name;
             if (!fs::is_regular_file(from))
@@ -122,6 +133,15 @@ protected:
         if (at == std::string::npos)
             return 0;
         return static_cast<int>(std::count(all.begin(), all.begin() + at, '\n')) + 1;
+    }
+
+    // Line NUMBER of FILE (from 1), without its line end.
+    std::string source_line(const std::string& file, int number) const
+    {
+        std::istringstream all(read_file(dir_ / file));
+        std::string line;
+        for (int i = 0; i < number && std::getline(all, line); ++i) {}
+        return line;
     }
 
     // Every file of the copy with its bytes.
