@@ -1,6 +1,8 @@
 # Holds the table of programs in README.md and in README.ru.md against
 # programs.txt: a row for every program, once, in the order of the course,
-# and no other row. A lesson added without its row is named here.
+# and no other row. A lesson added without its row is named here. And the
+# main.cpp that `./course new hello` writes, which both show, against its
+# template.
 #   cmake -P cmake/check-readme.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/programs.cmake)
 cmake_policy(VERSION 3.25)
@@ -88,4 +90,17 @@ foreach(readme header IN ZIP_LISTS readmes headers)
 endforeach()
 if(problems)
   message(FATAL_ERROR "The table of programs does not follow programs.txt:\n${problems}")
+endif()
+
+file(READ "${course_dir}/tool/templates/main.cpp.in" template)
+string(REPLACE "@NAME@" "hello" template "${template}")
+foreach(readme IN LISTS readmes)
+  file(READ "${course_dir}/${readme}" text)
+  string(FIND "${text}" "```cpp\n${template}```" at)
+  if(at EQUAL -1)
+    string(APPEND problems " ${readme}: no block ```cpp with what ./course new hello writes (tool/templates/main.cpp.in)\n")
+  endif()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "The READMEs do not show the main.cpp of ./course new:\n${problems}")
 endif()

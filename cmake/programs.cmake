@@ -31,6 +31,9 @@ cmake_policy(VERSION 3.25)
 # What names a program: a C identifier, so that it is a target's name, a
 # directory's name and a word on a command line alike.
 set(COURSE_NAME_RULE "^[A-Za-z_][A-Za-z0-9_]*$")
+# What a name that breaks it is told, after the name in quotes.
+set(COURSE_NAME_RULE_EN "cannot name a program: use Latin letters, digits and _, and do not start with a digit")
+set(COURSE_NAME_RULE_RU "не годится в имя программы: используйте латинские буквы, цифры и _, и не начинайте с цифры")
 
 # Moves the first line of the variable TEXT_VAR into LINE_VAR, without its
 # line end, and counts it in LINE_NO_VAR. Text is read so, not as a CMake
@@ -123,9 +126,7 @@ function(course_parse_programs list_file)
     set(kind "${field2}")
 
     if(NOT name MATCHES "${COURSE_NAME_RULE}")
-      _course_programs_error(
-        "'${name}' cannot name a program: use Latin letters, digits and _, and do not start with a digit"
-        "'${name}' не годится в имя программы: используйте латинские буквы, цифры и _, и не начинайте с цифры")
+      _course_programs_error("'${name}' ${COURSE_NAME_RULE_EN}" "'${name}' ${COURSE_NAME_RULE_RU}")
       return(PROPAGATE COURSE_PROGRAMS_ERROR)
     endif()
     if(NOT kind STREQUAL "lesson" AND NOT kind STREQUAL "qt")
@@ -240,7 +241,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     message(FATAL_ERROR " ${COURSE_PROGRAMS_ERROR}")
   endif()
   course_own_programs("${course_dir}" "${COURSE_PROGRAMS}" own)
-  set(records "rule|${COURSE_NAME_RULE}\n")
+  set(records "rule|${COURSE_NAME_RULE}|${COURSE_NAME_RULE_EN}|${COURSE_NAME_RULE_RU}\n")
   string(REGEX REPLACE "([^\n]*\n)" "program|\\1" rows "${COURSE_PROGRAM_ROWS}")
   string(APPEND records "${rows}")
   foreach(name IN LISTS own)

@@ -195,8 +195,9 @@ TEST(RandomInputArgRecv, OneMessageOfTheRightShapeThenItRunsOn)
         }
         // In a UTF-8 locale, where Qt adds nothing of its own (arg_recv_test
         // pins what it adds without one).
-        course::Process p(
-            course::Spawn(program, args, {"LANG=C.UTF-8", "QT_FORCE_STDERR_LOGGING=1"}));
+        course::Env env = course::utf8_env();
+        env.push_back("QT_FORCE_STDERR_LOGGING=1");
+        course::Process p(course::Spawn(program, args, env));
         ASSERT_TRUE(p.wait_for_err("\n")) << "round " << round << ": no message";
         p.send(random_bytes(gen, 3) + "\n");
         p.collect(100ms);

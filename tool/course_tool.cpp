@@ -50,7 +50,7 @@ void say_case(const std::string& name, const Case& c, const std::string& en, con
 
 course::Env lesson_env()
 {
-    return {"LANG=C.UTF-8"};
+    return course::utf8_env();
 }
 
 // A line-by-line difference, each line quoted as the file writes its text.

@@ -167,7 +167,9 @@ void Desktop::start(const std::string& windows_bin)
         return;
     }
     // xdotool types Cyrillic only in a UTF-8 locale.
-    prefix_.start(windows_bin, {"DISPLAY=" + display_, "LANG=C.UTF-8"});
+    course::Env env = course::utf8_env();
+    env.push_back("DISPLAY=" + display_);
+    prefix_.start(windows_bin, env);
 }
 
 Desktop::~Desktop() = default;
