@@ -235,9 +235,7 @@ std::string new_file_header(const std::string& name)
            "#   ./course record " +
            name +
            "  writes the out lines anew from what it writes now.\n"
-           "# case NAME starts a case; in \"TEXT\" is typed, out \"TEXT\" is written, key\n"
-           "# is where it waits for a key. In TEXT, \\n ends a line; \\t \\r \\\\ \\\" and\n"
-           "# \\xHH are as in C++. Add a case: write its case and in lines, then record.\n";
+           "# How to write a case: TEACHERS.md, \"The sessions file\".\n";
 }
 
 int record(const std::string& name, const std::string& file, const std::string& program)

@@ -1,31 +1,13 @@
-// A lesson's recorded sessions: for each case, what is typed and the exact
-// bytes the lesson writes, kept in LESSON/sessions.txt beside its source.
-// Every test, the bench and `./course check` / `./course record` read them.
+// A program's recorded sessions: for each case, what is typed and the exact
+// bytes the program writes, kept in NAME/sessions.txt beside its source (or
+// in an exercise's folder). ./course check, record and grade, the tests and
+// the bench read them through this one reader.
 //
-// The file is plain text that a teacher edits by hand and reviews in a diff:
-//
-//     # A comment; it belongs to the case below it.
-//     case Sum
-//     out "Встроенные типы  данных \n"
-//     in  "3 4\n"
-//     out "7 = 3  +  4\n"
-//     key
-//     windows "..."
-//
-//   case NAME       starts a case (letters, digits and _).
-//   in "TEXT"       typed by the user; each `in` is typed at once, where it
-//                   stands among the `out` lines (a terminal shows it there).
-//   out "TEXT"      written by the program.
-//   key             the program waits for a key here; `out` after it is
-//                   written after the key.
-//   windows "TEXT"  what the Windows build writes up to its key wait, where
-//                   that differs from the `out` lines (a 32-bit long).
-//
-// TEXT is in double quotes: \n is a line end, \t a tab, \r a carriage
-// return, \\ and \" themselves, \xHH any byte; everything else stands for
-// itself (UTF-8). So blanks at a line's end, empty lines, a last line without
-// a line end and bytes that are no text are all visible. `"TEXT" * N` is
-// TEXT N times, for the long lines of a few cases.
+// The file is plain text that a teacher edits by hand and reviews in a diff;
+// its lines (case, in, out, key, windows, comments) and the quoting of TEXT
+// are described for its writers in TEACHERS.md, "The sessions file". Here:
+// a Case is its steps in the order a terminal shows them; `windows` is what
+// the Windows build writes up to its key wait, where that differs.
 #pragma once
 
 #include <stdexcept>
