@@ -302,7 +302,7 @@ TEST_F(CourseCommand, BlankAndCommentLinesAreNoPrograms)
                                                course::utf8_env(), dir_.string()),
                                  "", build_time);
     ASSERT_EQ(configure.exit.code, 0) << configure.err;
-    std::string list = read_file(dir_ / "build/run/programs.list");
+    std::string list = read_file(dir_ / course_tree::run_build / "programs.list");
     const std::string first =
         "russian_echo lesson\nbuiltin_types lesson\nfunc_input lesson\nfunc_math lesson\n";
     EXPECT_EQ(list.substr(0, first.size()), first) << list;

@@ -35,6 +35,9 @@ inline constexpr std::chrono::seconds build_time{100};
 
 inline const course::Env russian = {"LANG=ru_RU.UTF-8"};
 
+// Where ./course builds in a tree (RUN_BUILD in the script).
+inline constexpr const char* run_build = "build/run";
+
 inline std::string find_in_path(const std::string& name)
 {
     const char* path = std::getenv("PATH");

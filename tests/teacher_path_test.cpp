@@ -33,7 +33,7 @@ protected:
                            course::Env env) const
     {
         env.push_back("COURSE_TEST_SOURCE_DIR=" + dir_.string());
-        env.push_back("COURSE_TEST_BUILD_DIR=" + (dir_ / "build/run").string());
+        env.push_back("COURSE_TEST_BUILD_DIR=" + (dir_ / course_tree::run_build).string());
         return course::run(course::Spawn(test, {"--gtest_filter=*" + lesson + "*"}, env), "", 300s);
     }
 };
