@@ -2,10 +2,12 @@
 // echoing the key, consumes the key press, sleeps instead of spinning, and
 // leaves the terminal as it found it on every way out. Then the same at a
 // real shell, where what the lesson leaves in the terminal reaches the next
-// command line, and where job control moves the terminal between the shell
-// and the lesson. Last, at bash and at dash, the wait among others who change
-// the terminal: a second lesson in the pipeline, a parent with a mode of its
-// own, a shell that takes the terminal back while the lesson is stopped.
+// command line, where job control moves the terminal between the shell and
+// the lesson, and where only a lesson whose output the terminal shows waits.
+// Then, at bash and at dash, the wait among others who change the terminal:
+// a second lesson, a parent with a mode of its own, a shell that takes the
+// terminal back while the lesson is stopped, a pager that reads the lesson's
+// output. Last, a command typed right after the key.
 //
 // The subject on the tiny shell of the harness is builtin_types, a lesson that
 // reads a line and two numbers from the terminal and then waits; at bash it
