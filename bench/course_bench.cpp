@@ -182,11 +182,11 @@ int main(int argc, char* argv[])
     }
     row("key wait: processor time over a 2 s wait", median(share), median(busy_share), "%",
         "under 1 %");
-    // The lesson takes the key press once the terminal has been quiet for
-    // the grace period; the yardstick leaves the key where it is.
+    // The lesson takes the key press the grace period after it came; the
+    // yardstick leaves the key where it is.
     const std::string reaction_row = "key wait: key press to exit (" +
                                      std::to_string(key_wait::key_press_grace.count()) +
-                                     " ms of quiet included)";
+                                     " ms of grace included)";
     row(reaction_row.c_str(), median(reaction), median(busy_reaction), "ms", "under 100 ms");
     windows_rows();
 

@@ -38,18 +38,25 @@
 //          count as a key (the mouse, focus, a key released, Shift alone)
 //          is taken.
 // POSIX:   see frame/posix/ -- the user's locale when it can show Cyrillic,
-//          UTF-8 otherwise. The wait blocks on the controlling terminal
+//          UTF-8 otherwise. Unlike on Windows, only a lesson whose standard
+//          output is the terminal waits: with its output in a pipe or a file
+//          there is no window to keep open, and the terminal is for whoever
+//          reads the output (a pager), so the wait returns at once and leaves
+//          the terminal alone. The wait blocks on the controlling terminal
 //          without using the processor, and the key is consumed: the whole
-//          key press (an arrow's escape sequence too) and anything typed
-//          ahead of it are read, because the next reader of the terminal is
-//          the shell, which would take a left-over Ctrl-D as the end of the
-//          session and a letter as part of the next command. The mode the
-//          wait found is put back on every way out, including every signal
-//          that ends the process, wherever the terminal still holds the
-//          wait's own mode: what another program set since (the other lesson
-//          of a pipeline, watch, the shell) stays. The wait mode is set only
-//          while the lesson is in the foreground. Without a terminal, or in
-//          the background, there is no keyboard and the wait returns at once.
+//          key press (an arrow's escape sequence, a letter's bytes) and
+//          anything typed ahead of it during the lesson are read, because the
+//          next reader of the terminal is the shell, which would take a
+//          left-over Ctrl-D as the end of the session and a letter as part of
+//          the next command; what is typed after the key press is the shell's
+//          and stays. The mode the wait found is put back on every way out,
+//          including every signal that ends the process but SIGKILL,
+//          wherever the terminal still holds the wait's own mode: what
+//          another program set since (another lesson waiting on the terminal,
+//          a parent with a mode of its own, the shell) stays. The wait mode is
+//          set only while the lesson is in the foreground. Without a
+//          terminal, or in the background, there is no keyboard and the wait
+//          returns at once.
 #pragma once
 
 void setup_codepage();

@@ -2,10 +2,12 @@
 // echoing the key, consumes the key press, sleeps instead of spinning, and
 // leaves the terminal as it found it on every way out. Then the same at a
 // real shell, where what the lesson leaves in the terminal reaches the next
-// command line, and where job control moves the terminal between the shell
-// and the lesson. Last, at bash and at dash, the wait among others who change
-// the terminal: a second lesson in the pipeline, a parent with a mode of its
-// own, a shell that takes the terminal back while the lesson is stopped.
+// command line, where job control moves the terminal between the shell and
+// the lesson, and where only a lesson whose output the terminal shows waits.
+// Then, at bash and at dash, the wait among others who change the terminal:
+// a second lesson, a parent with a mode of its own, a shell that takes the
+// terminal back while the lesson is stopped, a pager that reads the lesson's
+// output. Last, a command typed right after the key.
 //
 // The subject on the tiny shell of the harness is builtin_types, a lesson that
 // reads a line and two numbers from the terminal and then waits; at bash it
@@ -15,6 +17,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <sstream>
@@ -333,18 +336,58 @@ INSTANTIATE_TEST_SUITE_P(Parents, KeyWaitJobControl,
                                          Parent{"ShC", "sh -c '" + lesson_line + "; true'"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Standard output a pipe, the keyboard the terminal: every line is out
-// before the wait, and the key still ends it.
-TEST(KeyWaitAtShell, OutputThroughAPipeIsOutBeforeTheWait)
+struct Output {
+    const char* name;
+    std::string line;
+    std::string expected;  // what the screen shows after the line
+    bool waits;
+};
+
+void PrintTo(const Output& o, std::ostream* os)
 {
-    Shell sh;
-    start_waiting(sh, lesson_line + " | cat");
-    sh.collect(200ms);
-    sh.type("k");
-    std::string shown;
-    ASSERT_TRUE(sh.wait_prompt(&shown));
-    EXPECT_EQ(shown, course::crlf(lesson_line + " | cat\n" + at_shell.output()));
+    print_name(o, os);
 }
+
+class KeyWaitOutput : public testing::TestWithParam<Output> {};
+
+// Only a lesson whose output the terminal shows waits, whatever its input:
+// one whose output goes into a pipe or a file ends once it is written,
+// every line of it out, and never touches the terminal, which is then for
+// whoever reads the output.
+TEST_P(KeyWaitOutput, OnlyOutputOnTheTerminalWaits)
+{
+    const Output& o = GetParam();
+    Shell sh;
+    const std::string before = stty(sh);
+    sh.type(o.line + "\n");
+    if (o.waits) {
+        ASSERT_TRUE(sh.wait_key_wait()) << sh.screen();
+        sh.type("k");
+    }
+    std::string shown;
+    ASSERT_TRUE(sh.wait_prompt(&shown)) << "it waits: " << sh.screen();
+    EXPECT_EQ(shown, course::crlf(o.line + "\n" + o.expected));
+    EXPECT_EQ(stty(sh), before);
+}
+
+// The lines of `text` as printf's format writes them back.
+std::string printf_format(const std::string& text)
+{
+    std::string format;
+    for (char c : text)
+        format += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return format;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, KeyWaitOutput,
+    testing::Values(Output{"IntoAPipe", lesson_line + " | cat", at_shell.output(), false},
+                    Output{"IntoAFile", lesson_line + " >out.$$; cat out.$$; rm out.$$",
+                           at_shell.output(), false},
+                    Output{"OnTheTerminalWithInputFromAPipe",
+                           "printf '" + printf_format(lesson.input()) + "' | ./" + subject,
+                           lesson.output(), true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A job started in the background has no keyboard: it does not wait, and
 // it leaves the shell's terminal alone even where it could change it
@@ -456,10 +499,92 @@ bool wait_group_gone(pid_t group)
 }
 
 enum class Finish {
-    key,        // a key, typed once
-    ctrl_c,     // Ctrl-C, which every process of the job gets at once
-    stop_cont,  // SIGSTOP from outside, then SIGCONT while the shell has the terminal
+    key,                   // a key, typed once
+    ctrl_c,                // Ctrl-C, which every process of the job gets at once
+    stop_cont,             // SIGSTOP from outside, then SIGCONT while the shell has the terminal
+    pager,                 // q, once the pager shows the end of the lesson's output
+    pager_after_the_wait,  // the same, the pager started once the lesson came to
+                           // its wait (or ended): "$GATE/after" waits for that
 };
+
+// A directory for the gate of a pager started after the wait: the lesson's
+// side of the pipeline writes "ended" once the lesson is over, the test
+// writes "go" once the lesson waits or has ended, and "after" starts its
+// command on "go".
+class Gate {
+public:
+    Gate()
+    {
+        char name[] = "/tmp/key_wait_gate.XXXXXX";
+        if (mkdtemp(name))
+            dir_ = name;
+        std::FILE* f = std::fopen(file("after").c_str(), "w");
+        if (f) {
+            std::fputs("until [ -e \"$GATE/go\" ]; do sleep 0.01; done; exec \"$@\"\n", f);
+            std::fclose(f);
+        }
+    }
+    ~Gate()
+    {
+        next_round();
+        std::remove(file("after").c_str());
+        rmdir(dir_.c_str());
+    }
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+
+    const std::string& dir() const { return dir_; }
+    std::string file(const char* name) const { return dir_ + "/" + name; }
+    bool ended() const { return access(file("ended").c_str(), F_OK) == 0; }
+    void open() const
+    {
+        if (std::FILE* f = std::fopen(file("go").c_str(), "w"))
+            std::fclose(f);
+    }
+    void next_round() const
+    {
+        std::remove(file("ended").c_str());
+        std::remove(file("go").c_str());
+    }
+
+private:
+    std::string dir_;
+};
+
+// Waits until a process of the job sleeps in the key wait, or the lesson
+// has ended.
+bool wait_lesson_waits_or_ends(Shell& sh, pid_t job, const Gate& gate)
+{
+    auto until = std::chrono::steady_clock::now() + course::wait_limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (gate.ended())
+            return true;
+        for (pid_t pid : group_members(job)) {
+            if (sleeps_in_key_wait(pid))
+                return true;
+        }
+        sh.collect(10ms);
+    }
+    return false;
+}
+
+// Quits the pager with q once the screen, from `from` on, shows the end of
+// the output; a pager that ended by itself at the end (more may) is left be.
+// False when neither came in time.
+bool quit_pager(Shell& sh, std::size_t from)
+{
+    auto until = std::chrono::steady_clock::now() + course::wait_limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (sh.screen().find("(END)", from) != std::string::npos) {
+            sh.type("q");
+            return true;
+        }
+        if (sh.screen().find(Shell::prompt, from) != std::string::npos)
+            return true;
+        sh.collect(10ms);
+    }
+    return false;
+}
 
 struct Company {
     const char* name;
@@ -510,14 +635,21 @@ TEST_P(KeyWaitNotAlone, ShellGetsItsTerminalBack)
     // dash is essential on Debian; elsewhere it may be missing.
     if (GetParam().shell == ShellKind::dash && access("/bin/dash", X_OK) != 0)
         GTEST_SKIP() << "no /bin/dash";
-    Shell sh(course::utf8_env(), GetParam().shell);
+    const Gate gate;
+    ASSERT_FALSE(gate.dir().empty());
+    course::Env env = course::utf8_env();
+    env.push_back("GATE=" + gate.dir());
+    env.push_back("LESS=-d");  // no warning that TERM=dumb is not fully functional
+    Shell sh(env, GetParam().shell);
     const pid_t shell_group = sh.foreground_group();
     const std::string before = stty(sh);
     for (int round = 0; round < 15; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        gate.next_round();
+        const std::size_t from = sh.screen().size();
         sh.type(company.line + "\n");
         pid_t job = wait_lessons_waiting(sh, shell_group, company.lessons);
-        ASSERT_NE(job, 0) << "not waiting for a key:\n" << sh.screen();
+        ASSERT_NE(job, 0) << "not " << company.lessons << " waiting for a key:\n" << sh.screen();
         switch (company.finish) {
         case Finish::key: sh.type("k"); break;
         case Finish::ctrl_c: sh.type("\x03"); break;
@@ -530,6 +662,11 @@ TEST_P(KeyWaitNotAlone, ShellGetsItsTerminalBack)
             // The shell reports the job's end with the next command.
             sh.type("wait\n");
             break;
+        case Finish::pager_after_the_wait:
+            ASSERT_TRUE(wait_lesson_waits_or_ends(sh, job, gate)) << sh.screen();
+            gate.open();
+            [[fallthrough]];
+        case Finish::pager: ASSERT_TRUE(quit_pager(sh, from)) << sh.screen(); break;
         }
         ASSERT_TRUE(sh.wait_prompt()) << "it did not end:\n" << sh.screen();
         ASSERT_EQ(stty(sh), before);
@@ -539,17 +676,94 @@ TEST_P(KeyWaitNotAlone, ShellGetsItsTerminalBack)
     }
 }
 
+// In a pipeline of lessons only the last one, whose output the terminal
+// shows, waits. Two lessons that both write to the terminal both wait, for
+// the same key.
 const std::string pipeline = lesson_line + " | ./point_class";
+const std::string both_on_the_terminal = lesson_line + " >/dev/tty | ./point_class";
+// Started after the lesson came to its wait, a pager would save the wait's
+// mode as the terminal's and put it back when it quits.
+std::string pager_after_the_wait(const std::string& pager)
+{
+    return "{ " + lesson_line + "; : >$GATE/ended; } | sh $GATE/after " + pager;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Companies, KeyWaitNotAlone,
     testing::ValuesIn(at_bash_and_dash({
-        Company{"PipelineKey", pipeline, 2, Finish::key},
-        Company{"PipelineCtrlC", pipeline, 2, Finish::ctrl_c},
+        Company{"PipelineKey", pipeline, 1, Finish::key},
+        Company{"PipelineCtrlC", pipeline, 1, Finish::ctrl_c},
+        Company{"BothOnTheTerminalKey", both_on_the_terminal, 2, Finish::key},
+        Company{"BothOnTheTerminalCtrlC", both_on_the_terminal, 2, Finish::ctrl_c},
+        Company{"LessFromTheStart", lesson_line + " | less", 0, Finish::pager},
+        Company{"LessAfterTheWait", pager_after_the_wait("less"), 0, Finish::pager_after_the_wait},
+        Company{"MoreFromTheStart", lesson_line + " | more", 0, Finish::pager},
+        Company{"MoreAfterTheWait", pager_after_the_wait("more"), 0, Finish::pager_after_the_wait},
         Company{"ParentWithItsOwnModeCtrlC", std::string(MODE_KEEPER) + " " + lesson_line, 1,
                 Finish::ctrl_c},
         Company{"StoppedAndContinuedFromOutside", lesson_line, 1, Finish::stop_cont},
     })),
     [](const auto& info) { return name_of(info.param); });
+
+// ---- typed right after the key ----------------------------------------------
+
+struct KeyThenCommand {
+    Key key;
+    ShellKind shell;
+};
+
+std::string name_of(const KeyThenCommand& row)
+{
+    return std::string(row.key.name) + (row.shell == ShellKind::dash ? "AtDash" : "AtBash");
+}
+
+void PrintTo(const KeyThenCommand& row, std::ostream* os)
+{
+    *os << name_of(row);
+}
+
+class KeyWaitTypedAfter : public testing::TestWithParam<KeyThenCommand> {};
+
+// The wait takes the key press and nothing after it, even within its grace
+// period: a command typed at once after the key reaches the shell whole.
+// (bash shows the line as it reads it; dash's line was typed while the
+// terminal echoed nothing.)
+TEST_P(KeyWaitTypedAfter, CommandReachesTheShellWhole)
+{
+    const KeyThenCommand& row = GetParam();
+    if (row.shell == ShellKind::dash && access("/bin/dash", X_OK) != 0)
+        GTEST_SKIP() << "no /bin/dash";
+    Shell sh(course::utf8_env(), row.shell);
+    const pid_t shell_group = sh.foreground_group();
+    sh.type(lesson_line + "\n");
+    ASSERT_NE(wait_lessons_waiting(sh, shell_group, 1), 0) << sh.screen();
+    sh.type(row.key.bytes);
+    std::this_thread::sleep_for(5ms);
+    sh.type("echo $((6 * 7))\n");
+    ASSERT_TRUE(sh.wait_prompt()) << "the lesson did not end: " << sh.screen();
+    std::string shown;
+    ASSERT_TRUE(sh.wait_prompt(&shown)) << "the command did not run: " << sh.screen();
+    EXPECT_EQ(shown, row.shell == ShellKind::bash ? "echo $((6 * 7))\r\n42\r\n" : "42\r\n");
+}
+
+std::vector<KeyThenCommand> typed_after_rows()
+{
+    const Key keys[] = {
+        {"Letter", "k"},
+        {"CyrillicLetter", "\xd0\xb6"},  // U+0436 in UTF-8
+        {"UpArrow", "\x1b[A"},
+        {"F5", "\x1b[15~"},
+        {"F1OnTheLinuxConsole", "\x1b[[A"},
+    };
+    std::vector<KeyThenCommand> rows;
+    for (const Key& k : keys) {
+        rows.push_back({k, ShellKind::bash});
+        rows.push_back({k, ShellKind::dash});
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyWaitTypedAfter, testing::ValuesIn(typed_after_rows()),
+                         [](const auto& info) { return name_of(info.param); });
 
 }  // namespace

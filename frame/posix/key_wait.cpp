@@ -1,29 +1,40 @@
 // The key wait on POSIX systems.
 //
+// Only a lesson whose standard output is the terminal waits. One whose output
+// goes into a pipe or a file has no window to keep open, and the terminal is
+// not its to take: whoever reads the output may want it, a pager above all,
+// which saves the mode it finds when it starts and puts that back when it
+// quits. Had the lesson switched the terminal first, the pager would leave
+// the shell the lesson's mode, without echo. So such a lesson returns at once
+// and leaves the terminal alone, as Unix programs do whose output is not the
+// terminal; in a pipeline of lessons only the last one waits.
+//
 // The keyboard is the process's controlling terminal, even when standard
 // input is redirected. We switch it to non-canonical mode without echo, so
 // that a single key makes it readable, and sleep in pselect() until it is:
 // the reaction is immediate and no processor is burned. (The select family
 // works on terminals everywhere; macOS's poll() does not.)
 //
-// The key is then read, with the rest of its key press -- an arrow or a
-// function key is an escape sequence whose bytes may come some milliseconds
-// apart -- and with anything typed ahead of it. It is read only once the
-// terminal has been quiet for a moment: until then the bytes stay in the
-// terminal's input, where every process waiting on the terminal sees them, so
-// that one key ends both lessons of a pipeline. On the course's home console
-// the window closes with the program; here the next reader of the terminal is
-// the shell, which would take a Ctrl-D as the end of the session, an Esc as
-// the start of an editing command and a letter as the start of the next
-// command line.
+// The key is then read -- the whole key press: an arrow or a function key is
+// an escape sequence, a Cyrillic letter two bytes of UTF-8 -- with anything
+// typed ahead of it during the lesson, and nothing after it: what is typed
+// after the key is the start of the next command line, and reaches the
+// shell. It is read only after the grace period: until then the bytes stay
+// in the terminal's input, where every process waiting on the terminal sees
+// them (two lessons that both write to the terminal, started together), and
+// the rest of a key press that a slow link split comes meanwhile. On the
+// course's home console the window closes with the program; here the next
+// reader of the terminal is the shell, which would take a Ctrl-D as the end
+// of the session, an Esc as the start of an editing command and a letter as
+// the start of the next command line.
 //
 // The terminal belongs to its foreground process group; the shell takes it
 // back while a job is stopped or runs in the background. So the wait sets its
 // mode only while the lesson is in the foreground, and a lesson that is not
 // has no keyboard: it returns at once, as with no terminal at all.
 //
-// Others change the terminal too: the other lesson of a pipeline, a parent
-// with a mode of its own (watch), the shell when it takes the terminal back.
+// Others change the terminal too: another lesson waiting on it, a parent
+// with a mode of its own, the shell when it takes the terminal back.
 // So the wait puts back the mode it found only where the terminal still
 // holds the mode the wait set; a terminal someone changed since is theirs and
 // is left alone. That holds on every way out, and also for a lesson stopped
@@ -31,7 +42,8 @@
 // background: its wait ends at once and puts the terminal back under the same
 // rule, from the background, which is allowed while SIGTTOU is blocked. A
 // shell that does not restore the terminal after a stop (dash) would
-// otherwise be left without echo.
+// otherwise be left without echo. Only SIGKILL leaves the terminal as the
+// wait set it: no program sees it coming.
 //
 // Signals. Outside pselect() the signals the wait handles are blocked, so a
 // handler never runs between a check and the change it allows. Each signal
@@ -47,11 +59,17 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <cwchar>
 #include <fcntl.h>
 #include <iostream>
+#include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
@@ -93,6 +111,13 @@ bool in_foreground(int fd)
     return tcgetpgrp(fd) == getpgrp();
 }
 
+// Whether standard output is the controlling terminal: tcgetsid() names the
+// session of the caller's own controlling terminal only.
+bool output_on_terminal()
+{
+    return tcgetsid(STDOUT_FILENO) == getsid(0);
+}
+
 // Field by field rather than memcmp(), which a signal handler may not call
 // everywhere; and the padding of termios is not part of the mode.
 bool same_mode(const termios& a, const termios& b)
@@ -117,7 +142,7 @@ bool holds(int fd, const termios& mode)
 // wait knows: the one it found (as it found it, or put back at a stop by the
 // wait or the shell) or its own (after a stop it had no hand in: SIGSTOP).
 // Any other mode is someone else's, set meanwhile, and stays. Where the mode
-// it found is a wait mode already (the other lesson of a pipeline waits, a
+// it found is a wait mode already (another lesson waits on the terminal, a
 // full-screen parent keeps no echo), the wait never touches the terminal at
 // all, so it cannot undo what the other puts back meanwhile. Should the shell
 // take the terminal in between, the change stops us with SIGTTOU, as any job
@@ -268,8 +293,9 @@ bool job_control_pending()
 
 // Sleeps until a key is waiting; the handlers run only in here. False when
 // the wait ends without one: the lesson was continued in the background, or
-// the terminal is gone.
-bool wait_for_key(int fd, const sigset_t& program_mask)
+// the terminal is gone. `typed_ahead` gets the bytes that were waiting
+// already when the wait began to sleep.
+bool wait_for_key(int fd, const sigset_t& program_mask, int& typed_ahead)
 {
     for (;;) {
         take_pending_signals(program_mask);
@@ -280,6 +306,8 @@ bool wait_for_key(int fd, const sigset_t& program_mask)
         }
         // Again after every signal: after a stop, the shell had the terminal.
         enter_wait_mode(fd);
+        if (ioctl(fd, FIONREAD, &typed_ahead) != 0)
+            typed_ahead = 0;
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(fd, &readable);
@@ -301,32 +329,149 @@ timespec grace_period()
     return {static_cast<std::time_t>(whole.count()), static_cast<long>(rest.count())};
 }
 
-// Reads the key press that ended the wait and whatever was typed ahead of
-// it, once the terminal has been quiet for the grace period. Until then the
-// bytes stay in the terminal's input, so that every process waiting on the
-// terminal wakes for them, not only the first to read them. (A key held down
-// keeps this going only until the terminal's input, a few kilobytes, is full.)
-void consume_key_press(int fd)
+// Reads one byte, or none when none is there; with `wait`, also one that
+// comes within the grace period. The handled signals stay blocked.
+bool next_byte(int fd, unsigned char& byte, bool wait)
+{
+    for (;;) {
+        ssize_t n = read(fd, &byte, 1);
+        if (n == 1)
+            return true;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || errno != EAGAIN || !wait)
+            return false;  // hung up, or nothing there
+        wait = false;
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        const timespec grace = grace_period();
+        if (pselect(fd + 1, &readable, nullptr, nullptr, &grace, nullptr) <= 0)
+            return false;
+    }
+}
+
+bool names_utf8(const char* set)
+{
+    return strcasecmp(set, "UTF-8") == 0 || strcasecmp(set, "UTF8") == 0;
+}
+
+// The user's locale where its encoding is one of its own (KOI8-R, GB18030);
+// none where it is UTF-8 or plain ASCII ("C", no locale set). A terminal
+// speaks the user's encoding, and UTF-8 where no locale says otherwise, as
+// the frame assumes when it writes (codepage.cpp).
+locale_t own_encoding()
+{
+    locale_t user = newlocale(LC_CTYPE_MASK, "", locale_t{});
+    if (user == locale_t{})
+        return user;
+    const char* set = nl_langinfo_l(CODESET, user);
+    bool ascii = strcasecmp(set, "ANSI_X3.4-1968") == 0 || strcasecmp(set, "US-ASCII") == 0 ||
+                 strcasecmp(set, "ASCII") == 0;
+    if (names_utf8(set) || ascii) {
+        freelocale(user);
+        return locale_t{};
+    }
+    return user;
+}
+
+// Whether the bytes of a character so far want more: in UTF-8 by its first
+// byte (a byte that does not go on a character ends it), in an encoding of
+// its own by the locale.
+bool char_incomplete(const char* bytes, std::size_t n, locale_t encoding)
+{
+    if (encoding == locale_t{}) {
+        auto lead = static_cast<unsigned char>(bytes[0]);
+        std::size_t length = lead >= 0xF8   ? 1
+                             : lead >= 0xF0 ? 4
+                             : lead >= 0xE0 ? 3
+                             : lead >= 0xC0 ? 2
+                                            : 1;
+        for (std::size_t i = 1; i < n; ++i) {
+            if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80)
+                return false;
+        }
+        return n < length;
+    }
+    locale_t was = uselocale(encoding);
+    std::mbstate_t state{};
+    std::size_t r = std::mbrlen(bytes, n, &state);
+    uselocale(was);
+    return r == static_cast<std::size_t>(-2);
+}
+
+// Reads the rest of a character whose first byte is read; returns how many
+// bytes that took.
+std::size_t rest_of_char(int fd, unsigned char first, locale_t encoding)
+{
+    char bytes[MB_LEN_MAX] = {static_cast<char>(first)};
+    std::size_t n = 1;
+    unsigned char byte = 0;
+    while (n < sizeof bytes && char_incomplete(bytes, n, encoding) && next_byte(fd, byte, true))
+        bytes[n++] = static_cast<char>(byte);
+    return n - 1;
+}
+
+// Reads what a key press sends after an Esc; returns how many bytes that
+// took. An Esc alone is the Esc key: the rest of a key press has come by the
+// end of the grace period. Then a control sequence (ESC [, parameters, a
+// final byte from @ to ~: an arrow, a function key; ESC [ [ and a letter on
+// the Linux console), ESC O and a letter (the keypad's application mode), or
+// Alt with a key: Esc before the key's character or sequence.
+std::size_t rest_of_escape(int fd, locale_t encoding, bool after_alt = false)
+{
+    unsigned char byte = 0;
+    if (!next_byte(fd, byte, false))
+        return 0;
+    if (byte == '\x1b' && !after_alt)
+        return 1 + rest_of_escape(fd, encoding, true);
+    if (byte == 'O')
+        return next_byte(fd, byte, true) ? 2 : 1;
+    if (byte != '[')
+        return 1 + rest_of_char(fd, byte, encoding);
+    const std::size_t longest = 32;  // no key sends more; a stray sequence ends here
+    std::size_t n = 1;
+    while (n < longest && next_byte(fd, byte, true)) {
+        bool console_key = n == 1 && byte == '[';
+        ++n;
+        if (byte >= 0x40 && byte <= 0x7E && !console_key)
+            break;
+    }
+    return n;
+}
+
+// Reads one key press; returns how many bytes it took, 0 when none was there.
+std::size_t read_key_press(int fd, locale_t encoding)
+{
+    unsigned char first = 0;
+    if (!next_byte(fd, first, false))
+        return 0;
+    if (first == '\x1b')
+        return 1 + rest_of_escape(fd, encoding);
+    return 1 + rest_of_char(fd, first, encoding);
+}
+
+// Reads the key press that ended the wait, and what was typed ahead of it,
+// once the grace period is over: until then the bytes stay in the terminal's
+// input, so that every process waiting on the terminal wakes for them, not
+// only the first to read them. What comes after the key press stays: it is
+// the next command line, typed at once. (Two processes that both wait may
+// each take a key press; the second one's is then the first of the next
+// command line, should it come within the grace period.)
+void consume_key_press(int fd, int typed_ahead)
 {
     const timespec grace = grace_period();
-    int queued = -1;
-    for (;;) {
-        if (!in_foreground(fd))
-            return;
-        int now = 0;
-        if (ioctl(fd, FIONREAD, &now) != 0)
-            return;  // hung up
-        if (now == queued)
+    nanosleep(&grace, nullptr);
+    locale_t encoding = own_encoding();
+    std::size_t taken = 0;
+    while (in_foreground(fd)) {
+        std::size_t n = read_key_press(fd, encoding);
+        taken += n;
+        if (n == 0 || taken >= static_cast<std::size_t>(typed_ahead))
             break;
-        queued = now;
-        nanosleep(&grace, nullptr);
     }
-    char bytes[256];
-    for (;;) {
-        ssize_t n = read(fd, bytes, sizeof bytes);
-        if (n <= 0 && !(n < 0 && errno == EINTR))
-            return;  // all read (EAGAIN), or hung up
-    }
+    if (encoding != locale_t{})
+        freelocale(encoding);
 }
 
 // Puts everything back in an order no signal can upset: with the handled
@@ -353,6 +498,11 @@ void wait_key()
     std::cout.flush();
     std::fflush(stdout);
 
+    // Output into a pipe or a file: no window to keep open, and the terminal
+    // is for whoever reads the output.
+    if (!output_on_terminal())
+        return;
+
     // Our own open file description, so O_NONBLOCK touches no one else's.
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -370,8 +520,9 @@ void wait_key()
 
     sigset_t program_mask = catch_signals();
     tty_fd = fd;
-    if (wait_for_key(fd, program_mask))
-        consume_key_press(fd);
+    int typed_ahead = 0;
+    if (wait_for_key(fd, program_mask, typed_ahead))
+        consume_key_press(fd, typed_ahead);
     end_wait(fd, program_mask);
     close(fd);
 }

@@ -1,10 +1,12 @@
 // The key wait's one timing figure, for the wait itself and for what measures
 // and tests it.
 //
-// A key press is over once the terminal has been quiet this long after its
-// last byte: a terminal sends an escape sequence in one write, but a remote
-// link may split it. So the wait ends this long after the key at the
-// earliest, and the bytes of one key press may come at most this far apart.
+// The wait reads the key press this long after it came, and no sooner: until
+// then the key stays in the terminal's input, where every process waiting on
+// the terminal sees it, and a key press that a remote link split (a terminal
+// sends an escape sequence in one write) is whole by then; a later byte of it
+// may come at most this long after the one before. So the wait ends this long
+// after the key at the earliest.
 #pragma once
 
 #include <chrono>
