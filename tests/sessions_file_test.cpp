@@ -15,6 +15,9 @@
 #ifndef COURSE_TOOL
 #error "COURSE_TOOL must name the course_tool program"
 #endif
+#ifndef NEW_LESSON
+#error "NEW_LESSON must name the program that ./course new writes"
+#endif
 
 namespace {
 
@@ -41,9 +44,11 @@ protected:
 
     // course_tool VERB on the file, with /bin/cat as the program: what is
     // typed is what it writes.
-    course::Result tool(const std::string& verb) const
+    course::Result tool(const std::string& verb, const std::string& name = "cat",
+                        const std::string& program = "/bin/cat") const
     {
-        return course::run(course::Spawn(COURSE_TOOL, {verb, "cat", file(), "/bin/cat"}), "");
+        return course::run(
+            course::Spawn(COURSE_TOOL, {verb, name, file(), program}, {"COURSE_LANGUAGE=en"}), "");
     }
 
     fs::path dir_;
@@ -70,8 +75,10 @@ const Broken broken[] = {
      "2: after * comes how many times, a whole number from 1\n"},
     {"StepBeforeCase", "# head\nin \"a\"\n", "2: `in` before the first `case NAME`\n"},
     {"UnknownLine", "case A\nkey\nwait\n",
-     "3: unknown line `wait`; a line is case, in, out, key, windows or a # comment\n"},
+     "3: unknown line `wait`; a line is case, in, out, key, eof, windows or a # comment\n"},
     {"TwoKeys", "case A\nkey\nkey\n", "3: a second `key` in the case\n"},
+    {"InputAfterItsEnd", "case A\neof\nin \"a\"\n",
+     "3: an `in` after `eof`: the input has ended\n"},
     {"TwoCasesOneName", "case A\ncase A\n", "2: a second case named A\n"},
     {"CaseNameWithBlank", "case A b\n",
      "1: a case is named with Latin letters, digits and _: case Sum\n"},
@@ -124,8 +131,9 @@ TEST_F(SessionsFile, RecordKeepsWhatItDidNotChange)
                              "out \"ab\" * 3\n"
                              "in  \"\\n\"\n"
                              "out \"\\n\"\n"
+                             "eof\n"
                              "\n";
-    write("# The head.\n\n" + kept + "case New\nin  \"Ёж \\n\"\nin  \"x\\n\"\n");
+    write("# The head.\n\n" + kept + "case New\nin  \"Ёж \\n\"\nin  \"x\\n\"\neof\n");
     auto recorded = tool("record");
     ASSERT_EQ(recorded.exit.code, 0) << recorded.err;
     EXPECT_EQ(read(), "# The head.\n\n" + kept +
@@ -133,7 +141,8 @@ TEST_F(SessionsFile, RecordKeepsWhatItDidNotChange)
                           "in  \"Ёж \\n\"\n"
                           "out \"Ёж \\n\"\n"
                           "in  \"x\\n\"\n"
-                          "out \"x\\n\"\n");
+                          "out \"x\\n\"\n"
+                          "eof\n");
     EXPECT_EQ(recorded.err, "course: cat, case New: recorded anew\n"
                             "  before (-) and now (+):\n"
                             "    + \"Ёж \\n\"\n"
@@ -141,6 +150,57 @@ TEST_F(SessionsFile, RecordKeepsWhatItDidNotChange)
                             "course: cat: 1 of 2 cases recorded anew in " +
                                 file() + "\n");
     EXPECT_EQ(tool("record").err, "course: cat: nothing changed\n");
+}
+
+// cat reads to the end of its input; a case without `eof` does not give
+// that, and record says so and leaves the case as it was.
+TEST_F(SessionsFile, RecordNamesInputThatTheCaseDoesNotGive)
+{
+    const std::string text = "case Line\nin  \"a\\n\"\n";
+    write(text);
+    auto recorded = tool("record");
+    EXPECT_EQ(recorded.exit.code, 1);
+    EXPECT_EQ(recorded.err, "course: cat, case Line: the program asks for input that the case does "
+                            "not give, after \"a\\n\"; write an `in \"...\"` line into the case "
+                            "(or `eof` where the input ends), then record again\n");
+    EXPECT_EQ(read(), text);
+    EXPECT_EQ(tool("check").exit.code, 1);
+}
+
+// The program that ./course new writes asks for a name. Its first
+// recording types nothing: record says what to write and keeps the case only
+// up to the question, so no case claims that it reads nothing. With the
+// line written, it records the whole session, and check passes.
+TEST_F(SessionsFile, NewLessonTemplateAsksForTheLineToWrite)
+{
+    auto first = tool("record", "my_lesson", NEW_LESSON);
+    EXPECT_EQ(first.exit.code, 1);
+    EXPECT_NE(first.err.find("course: my_lesson, case Usual: the program asks for input that the "
+                             "case does not give, after \"Как тебя зовут?\\n\"; write an `in "
+                             "\"...\"` line into the case"),
+              std::string::npos)
+        << first.err;
+    std::string started = read();
+    const std::string usual = "case Usual\n"
+                              "out \"Моя программа new_lesson\\n\"\n"
+                              "out \"Как тебя зовут?\\n\"\n";
+    ASSERT_GE(started.size(), usual.size()) << started;
+    EXPECT_EQ(started.substr(started.size() - usual.size()), usual);
+    EXPECT_EQ(tool("check", "my_lesson", NEW_LESSON).exit.code, 1);
+
+    write(started.replace(started.find("case Usual\n"), 11, "case Usual\nin  \"Аня\\n\"\n"));
+    auto second = tool("record", "my_lesson", NEW_LESSON);
+    EXPECT_EQ(second.exit.code, 0) << second.err;
+    EXPECT_NE(read().find("case Usual\n"
+                          "out \"Моя программа new_lesson\\n\"\n"
+                          "out \"Как тебя зовут?\\n\"\n"
+                          "in  \"Аня\\n\"\n"
+                          "out \"Привет, Аня!\\n\"\n"
+                          "key\n"),
+              std::string::npos)
+        << read();
+    auto checked = tool("check", "my_lesson", NEW_LESSON);
+    EXPECT_EQ(checked.exit.code, 0) << checked.err;
 }
 
 }  // namespace

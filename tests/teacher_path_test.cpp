@@ -100,9 +100,12 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
          "| `my_lesson` | a greeting | a name | the name again |\n| `arg_recv` |");
     edit("README.ru.md", "| `arg_recv` |",
          "| `my_lesson` | приветствие | имя | то же имя |\n| `arg_recv` |");
-    // 3. Record: one case typing nothing; a typed name, recorded again.
+    // 3. Record: one case typing nothing, which the lesson asks for a name
+    // in, so record says to write the line; a typed name, recorded again.
     auto first = slow({"record", "my_lesson"});
-    ASSERT_EQ(first.exit.code, 0) << first.err;
+    ASSERT_EQ(first.exit.code, 1) << first.err;
+    EXPECT_NE(first.err.find("write an `in \"...\"` line into the case"), std::string::npos)
+        << first.err;
     edit("my_lesson/sessions.txt", "case Usual\n", "case Usual\nin  \"Аня\\n\"\n");
     auto second = slow({"record", "my_lesson"});
     ASSERT_EQ(second.exit.code, 0) << second.err;

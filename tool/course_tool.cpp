@@ -5,26 +5,30 @@
 //   course_tool hints MESSAGES_FILE COURSE_DIR     (commands.h)
 //   course_tool suggest TYPED NAME...
 //
-// check runs PROGRAM once for each case of the file SESSIONS, with the case's
-// input on a pipe, and compares the bytes it writes with the case's `out`
-// lines; for a case that differs it shows the input and the lines that
-// differ. Exit status 0 when every case matches, 1 when one does not, 2 when
-// the file cannot be used.
+// check holds PROGRAM to each case of the file SESSIONS (check.h): the bytes
+// it writes, where it reads and waits for a key, within the limits; for a
+// case that fails it names the fault, shows the input and, where the output
+// differs, the lines that differ. Exit status 0 when every case matches, 1
+// when one does not, 2 when the file or the program cannot be used.
 //
 // record writes what PROGRAM writes now into the file's `out` lines,
 // starting the file with one case of empty input when there is none, and
 // shows what changed. Where each `in` was read and where the key wait began
-// are found on a pseudo-terminal; the bytes themselves come from the pipe,
-// as check sees them.
+// are found on a pseudo-terminal, as check finds them; the bytes themselves
+// come from the pipe. A program that asks for input that a case does not
+// give is named, with what to write; that case is not recorded past it.
 //
 // Both run PROGRAM with LANG=C.UTF-8, whatever the user's locale, so a
 // recording made on one machine checks on another.
+#include "check.h"
 #include "commands.h"
 #include "difference.h"
 #include "messages.h"
 #include "process.h"
 #include "sessions.h"
+#include "text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -46,11 +50,6 @@ void say_case(const std::string& name, const Case& c, const std::string& en, con
     std::string line = name;
     line.append(ru ? ", случай " : ", case ").append(c.name).append(": ").append(ru ? rus : en);
     std::cerr << "course: " << line << "\n";
-}
-
-course::Env lesson_env()
-{
-    return course::utf8_env();
 }
 
 // A line-by-line difference, each line quoted as the file writes its text.
@@ -85,39 +84,41 @@ void show_input(const Case& c)
         std::cerr << (ru ? "  набрано: ничего\n" : "  typed: nothing\n");
 }
 
-// How a run ended, when it is not the usual end with status 0.
-std::string bad_end(const course::Exit& e)
+// The output as far as it was kept, past the cap only its first lines.
+void show_output(const course::LimitedRun& r)
 {
-    if (!e.exited)
-        return ru ? "не завершилась за 20 секунд" : "did not end within 20 seconds";
-    if (e.signal != 0)
-        return (ru ? "завершена сигналом " : "was ended by signal ") + std::to_string(e.signal);
-    if (e.code != 0)
-        return (ru ? "завершилась с кодом " : "ended with status ") + std::to_string(e.code);
-    return {};
+    std::vector<std::string> lines = course::lines_of(r.out);
+    if (lines.size() > 20)
+        lines.resize(20);
+    std::size_t kept = 0;
+    for (const std::string& line : lines) {
+        std::cerr << "    + " << course::quote(line) << "\n";
+        kept += line.size();
+    }
+    std::string more = std::to_string(r.out.size() - kept + r.out_more);
+    std::cerr << (ru ? "    … и ещё " + more + " байт\n" : "    … and " + more + " bytes more\n");
 }
 
 int check(const std::string& name, const course::Sessions& s, const std::string& program)
 {
     int failed = 0;
     for (const Case& c : s.cases) {
-        auto r = course::run(course::Spawn(program, {}, lesson_env()), c.input());
-        std::string end = bad_end(r.exit);
-        if (r.out == c.output() && end.empty())
+        course::CaseResult r = course::check_case(program, c);
+        if (r.fault == course::Fault::None)
             continue;
         ++failed;
-        if (r.out != c.output())
-            say_case(name, c, "the output differs", "вывод не совпадает");
-        if (!end.empty())
-            say_case(name, c, "the program " + end, "программа " + end);
+        say_case(name, c, r.reason, r.reason);
         show_input(c);
-        if (r.out != c.output()) {
+        if (r.fault == course::Fault::Output) {
+            std::cerr << (ru ? "  выведено:\n" : "  written:\n");
+            show_output(r.run);
+        } else if (r.run.out != c.output()) {
             std::cerr << (ru ? "  ожидалось (-) и выведено (+):\n"
                              : "  expected (-) and written (+):\n");
-            show_difference(c.output(), r.out);
+            show_difference(c.output(), r.run.out);
         }
-        if (!r.err.empty())
-            std::cerr << (ru ? "  в поток ошибок:\n" : "  on standard error:\n") << r.err;
+        if (!r.run.err.empty())
+            std::cerr << (ru ? "  в поток ошибок:\n" : "  on standard error:\n") << r.run.err;
     }
     std::string count = std::to_string(s.cases.size());
     if (failed == 0) {
@@ -138,80 +139,6 @@ std::vector<Step> typed_steps(const Case& c)
         if (st.kind == Step::In)
             typed.push_back(st);
     return typed;
-}
-
-// Whether every `in` of the case can be typed on a terminal as it is: lines
-// that fit the terminal's line editor, and no byte that it would take as an
-// editing key.
-bool typeable(const Case& c)
-{
-    for (const Step& st : c.steps) {
-        if (st.kind != Step::In)
-            continue;
-        std::size_t line = 0;
-        for (char ch : st.text) {
-            auto b = static_cast<unsigned char>(ch);
-            if ((b < 0x20 && b != '\n' && b != '\t' && b != '\r') || b == 0x7f)
-                return false;
-            line = b == '\n' ? 0 : line + 1;
-            if (line >= 4000)
-                return false;
-        }
-    }
-    return true;
-}
-
-// The steps of a case as the program goes through them on a terminal: each
-// `in` typed once the program reads, the key pressed once it waits. Empty
-// when the terminal's run does not write what the pipe's did.
-std::vector<Step> steps_on_terminal(const Case& c, const std::string& program,
-                                    const std::string& piped)
-{
-    // A plain line editor: no echo, no signals, no editing keys, no output
-    // translation, so the screen is the program's own bytes.
-    termios t{};
-    cfmakeraw(&t);
-    t.c_lflag |= ICANON;
-    t.c_cflag |= CREAD;
-    cfsetspeed(&t, B38400);
-    t.c_oflag &= static_cast<tcflag_t>(~OPOST);
-    t.c_cc[VEOF] = 4;  // Ctrl-D: the end of input
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    course::Terminal term(course::Spawn(program, {}, lesson_env()), t);
-
-    const std::vector<Step> inputs = typed_steps(c);
-    std::vector<std::size_t> cuts;
-    std::size_t key = std::string::npos;
-    int ends_of_input = 0;
-    for (;;) {
-        course::Terminal::Asks asks{};
-        if (!term.wait_asks(asks, std::chrono::seconds(10)))
-            return {};
-        if (asks == course::Terminal::Asks::Ended)
-            break;
-        if (asks == course::Terminal::Asks::Key) {
-            key = term.screen().size();
-            term.type("k");
-            auto e = term.wait_exit(std::chrono::seconds(10));
-            if (!e.exited)
-                return {};
-            break;
-        }
-        if (cuts.size() < inputs.size()) {
-            cuts.push_back(term.screen().size());
-            const std::string& text = inputs[cuts.size() - 1].text;
-            // A line without its end is handed over as it is.
-            term.type(!text.empty() && text.back() != '\n' ? text + "\x04" : text);
-        } else if (++ends_of_input <= 8) {
-            term.type("\x04");
-        } else {
-            return {};
-        }
-    }
-    if (term.screen() != piped)
-        return {};
-    return course::steps_for(piped, inputs, cuts, key);
 }
 
 bool same_steps(const std::vector<Step>& a, const std::vector<Step>& b)
@@ -250,31 +177,62 @@ int record(const std::string& name, const std::string& file, const std::string& 
     }
     int changed = 0, failed = 0;
     for (Case& c : s.cases) {
-        auto r = course::run(course::Spawn(program, {}, lesson_env()), c.input());
-        std::string end = bad_end(r.exit);
+        const course::Limits limits = course::limits_for(c.output().size());
+        course::LimitedRun r =
+            course::run_limited(course::lesson_spawn(program), c.input(), limits);
+        std::string end = course::describe_ending(r, limits);
         if (!end.empty()) {
             ++failed;
-            std::string en = "the program " + end, rus = "программа " + end;
-            say_case(name, c, en += "; the case is left as it was",
-                     rus += "; случай оставлен как был");
+            say_case(name, c, end + "; the case is left as it was",
+                     end + "; случай оставлен как был");
             show_input(c);
             if (!r.err.empty())
                 std::cerr << (ru ? "  в поток ошибок:\n" : "  on standard error:\n") << r.err;
             continue;
         }
-        std::vector<Step> steps =
-            typeable(c) ? steps_on_terminal(c, program, r.out) : std::vector<Step>{};
-        if (steps.empty()) {
+        const std::vector<Step> inputs = typed_steps(c);
+        std::vector<Step> steps;
+        bool placed = false;  // where it reads and waits is known
+        course::TerminalRun term;
+        if (course::typeable(c))
+            term = course::run_on_terminal(program, c, limits);
+        if (term.ended && !term.endless && term.screen == r.out) {
+            placed = true;
+            auto eof = std::find_if(term.marks.begin(), term.marks.end(),
+                                    [](course::Mark m) { return m.kind == Step::Eof; });
+            if (eof != term.marks.end() && !c.ends_input()) {
+                // It asks for input that the case does not give: what it
+                // wrote after that would be a lie about the session.
+                ++failed;
+                const std::string where = course::place_in(r.out, eof->at);
+                say_case(name, c,
+                         "the program asks for input that the case does not give, " + where +
+                             "; write an `in \"...\"` line into the case (or `eof` where the input "
+                             "ends), then record again",
+                         "программа просит ввод, которого случай не даёт, " + where +
+                             "; допишите в случай строку `in \"...\"` (или `eof`, где ввод "
+                             "кончается) и запишите снова");
+                if (!fresh)
+                    continue;
+                // A new file holds the case up to there, for the line to be added.
+                steps = course::steps_for(std::string_view(r.out).substr(0, eof->at), inputs,
+                                          std::vector<course::Mark>(term.marks.begin(), eof));
+            } else {
+                steps = course::steps_for(r.out, inputs, term.marks);
+            }
+        }
+        if (!placed) {
             if (r.out == c.output())
                 continue;  // where each input stands is kept
             // Where the input was read is not known: it comes first. The
             // program waits for a key at its end when its other cases do.
-            const std::vector<Step> inputs = typed_steps(c);
+            std::vector<course::Mark> marks(inputs.size(), {Step::In, 0});
             bool waits = false;
             for (const Case& other : s.cases)
                 waits = waits || other.waits();
-            steps = course::steps_for(r.out, inputs, std::vector<std::size_t>(inputs.size(), 0),
-                                      waits ? r.out.size() : std::string::npos);
+            if (waits)
+                marks.push_back({Step::Key, r.out.size()});
+            steps = course::steps_for(r.out, inputs, marks);
         }
         if (same_steps(steps, c.steps))
             continue;
@@ -304,7 +262,10 @@ int record(const std::string& name, const std::string& file, const std::string& 
             say("cannot write " + file, "не удаётся записать " + file);
             return 2;
         }
-        if (fresh)
+        if (fresh && failed > 0)
+            say(name + ": started " + file + " with one case, typing nothing, up to where it asks",
+                name + ": начат " + file + " с одним случаем, без ввода, до запроса ввода");
+        else if (fresh)
             say(name + ": started " + file + " with one case, typing nothing",
                 name + ": начат " + file + " с одним случаем, без ввода");
         else

@@ -2,13 +2,22 @@
 // writes, where it reads each `in` (the prompt comes before the read), where
 // it waits for a key, and that it asks for nothing more than the case gives.
 // Each run is a limited one, in the sandbox (sandbox.h).
+//
+// The bytes come from a run on pipes. Where the program reads and waits is
+// seen in a second run on a pseudo-terminal, where each `in` is typed once
+// the program reads, a key pressed once it waits, and the end of input
+// (Ctrl-D) given where it reads past the case's input. `record` writes a
+// case from the same two runs, so what it writes, check holds.
 #pragma once
 
 #include "limits.h"
+#include "process.h"
 #include "sandbox.h"
 #include "sessions.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace course {
 
@@ -31,11 +40,36 @@ struct CaseResult {
     LimitedRun run;      // the run on pipes: what the difference is shown from
 };
 
-// Runs the program (its path, with LANG=C.UTF-8) on the case.
+// The program as the tool runs it: LANG=C.UTF-8 whatever the user's locale,
+// so a recording made on one machine checks on another.
+Spawn lesson_spawn(const std::string& program);
+
+// Runs the program (its path) on the case.
 CaseResult check_case(const std::string& program, const Case& c);
 
 // The short word of a fault for the table ("differs", "time", ...), in the
 // user's language.
 std::string fault_word(Fault f);
+
+// Whether every `in` of the case can be typed on a terminal as it is: lines
+// that fit the terminal's line editor, and no byte that it would take as an
+// editing key. A case that cannot is held to its bytes only.
+bool typeable(const Case& c);
+
+// Where in the output a mark stands, in words: "after \"LINE\"", the last
+// line written by then (or "before it writes anything").
+std::string place_in(std::string_view output, std::size_t at);
+
+// The program's run on a pseudo-terminal with the case's input, in a
+// sandbox of its own, within the time limit.
+struct TerminalRun {
+    bool ended = false;  // false: it neither ended nor asked for anything in time
+    std::string screen;  // what it wrote (the terminal adds nothing to it)
+    // What it did besides writing, in order. Reads past the input after
+    // the first (each finds the end of input again) are left out.
+    std::vector<Mark> marks;
+    bool endless = false;  // it kept reading past the end of input
+};
+TerminalRun run_on_terminal(const std::string& program, const Case& c, const Limits& limits);
 
 }  // namespace course

@@ -24,6 +24,9 @@ std::string new_token();
 // any token that begins so.
 std::vector<pid_t> find_carriers(const std::string& token, bool any_of = false);
 void kill_carriers(const std::string& token);
+// The process and every process it started that still runs (through
+// sandboxes and namespaces: their processes are ours to see).
+std::vector<pid_t> with_descendants(pid_t pid);
 
 // Once in a test process, before its first child (process_tree.cpp says
 // what it does).

@@ -172,7 +172,8 @@ public:
 
     // What the program asks of the terminal once it has done all it can:
     enum class Asks : unsigned char {
-        Input,  // it reads, and all that was typed is read (a read since the last answer)
+        Input,  // it reads, and all that was typed is read (a read since the last answer);
+                // the reader is the program or any process it started
         Key,    // it waits for a key
         Ended,
     };
@@ -198,7 +199,8 @@ private:
     pid_t shell_ = -1, pid_ = -1;
     int report_ = -1;
     Exit exit_;
-    long reads_seen_ = -1;  // the program's voluntary switches at the last Asks::Input
+    pid_t reader_ = -1;     // the process that read at the last Asks::Input
+    long reads_seen_ = -1;  // its voluntary switches then
 };
 
 }  // namespace course

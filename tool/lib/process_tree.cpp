@@ -15,6 +15,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace course {
 
@@ -141,6 +142,73 @@ void kill_carriers(const std::string& token)
         kill(p, SIGKILL);
     for (pid_t p : found)
         waitpid(p, nullptr, 0);  // ours through the subreaper; ECHILD otherwise
+}
+
+namespace {
+
+// The children of every thread of the process, from /proc/PID/task/*/children;
+// false where the kernel does not list them.
+bool children_of(pid_t pid, std::vector<pid_t>& into)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr)
+        return true;  // gone: no children
+    bool listed = true;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        std::ifstream children(tasks + "/" + e->d_name + "/children");
+        listed = listed && children.is_open();
+        for (long child = 0; children >> child;)
+            into.push_back(static_cast<pid_t>(child));
+    }
+    closedir(dir);
+    return listed;
+}
+
+// The same from every process's parent, in /proc/PID/stat.
+std::vector<pid_t> descendants_by_parent(pid_t pid)
+{
+    std::vector<std::pair<pid_t, pid_t>> parents;  // (process, its parent)
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* e = readdir(proc)) {
+            char* end = nullptr;
+            long p = std::strtol(e->d_name, &end, 10);
+            if (*end != '\0' || p <= 0)
+                continue;
+            std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            // After the command's name, in parentheses: the state, then the parent.
+            auto close_paren = line.rfind(')');
+            if (close_paren == std::string::npos)
+                continue;
+            std::istringstream fields(line.substr(close_paren + 2));
+            std::string state;
+            long parent = 0;
+            if (fields >> state >> parent)
+                parents.emplace_back(static_cast<pid_t>(p), static_cast<pid_t>(parent));
+        }
+        closedir(proc);
+    }
+    std::vector<pid_t> found{pid};
+    for (std::size_t i = 0; i < found.size(); ++i)
+        for (const auto& [child, parent] : parents)
+            if (parent == found[i])
+                found.push_back(child);
+    return found;
+}
+
+}  // namespace
+
+std::vector<pid_t> with_descendants(pid_t pid)
+{
+    std::vector<pid_t> found{pid};
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (!children_of(found[i], found))
+            return descendants_by_parent(pid);
+    return found;
 }
 
 // Once in a test process, before its first child:

@@ -186,6 +186,27 @@ bool Case::waits() const
     return false;
 }
 
+bool Case::ends_input() const
+{
+    for (const Step& st : steps)
+        if (st.kind == Step::Eof)
+            return true;
+    return false;
+}
+
+std::vector<Mark> Case::marks() const
+{
+    std::vector<Mark> marks;
+    std::size_t written = 0;
+    for (const Step& st : steps) {
+        if (st.kind == Step::Out)
+            written += st.text.size();
+        else
+            marks.push_back({st.kind, written});
+    }
+    return marks;
+}
+
 std::string Case::before_key() const
 {
     std::string s;
@@ -264,6 +285,9 @@ Sessions parse_sessions(std::string_view text, const std::string& file)
         if (!comment.empty())
             r.fail("a comment inside a case; put it above the case's `case` line",
                    "комментарий внутри случая; поставьте его над строкой `case` этого случая");
+        if (word == "in" && current->ends_input())
+            r.fail("an `in` after `eof`: the input has ended",
+                   "`in` после `eof`: ввод уже кончился");
         if (word == "in" || word == "out") {
             Step st{word == "in" ? Step::In : Step::Out, {}, {}};
             st.text = args.text(st.source);
@@ -277,6 +301,12 @@ Sessions parse_sessions(std::string_view text, const std::string& file)
             if (current->waits())
                 r.fail("a second `key` in the case", "второй `key` в случае");
             current->steps.push_back({Step::Key, {}, {}});
+        } else if (word == "eof") {
+            if (!args.done())
+                args.fail("`eof` stands alone on its line", "`eof` стоит на строке один");
+            if (current->ends_input())
+                r.fail("a second `eof` in the case", "второй `eof` в случае");
+            current->steps.push_back({Step::Eof, {}, {}});
         } else if (word == "windows") {
             std::string source;
             current->windows += args.text(source);
@@ -287,9 +317,9 @@ Sessions parse_sessions(std::string_view text, const std::string& file)
             current->windows_source.push_back(std::move(source));
         } else {
             r.fail("unknown line `" + word +
-                       "`; a line is case, in, out, key, windows or a # comment",
+                       "`; a line is case, in, out, key, eof, windows or a # comment",
                    "непонятная строка `" + word +
-                       "`; строка — это case, in, out, key, windows или комментарий #");
+                       "`; строка — это case, in, out, key, eof, windows или комментарий #");
         }
     }
     if (current == nullptr)
@@ -315,8 +345,8 @@ std::string format_sessions(const Sessions& s)
         out += c.comment;
         out += "case " + c.name + "\n";
         for (const Step& st : c.steps) {
-            if (st.kind == Step::Key) {
-                out += "key\n";
+            if (st.kind == Step::Key || st.kind == Step::Eof) {
+                out += st.kind == Step::Key ? "key\n" : "eof\n";
                 continue;
             }
             out += st.kind == Step::In ? "in  " : "out ";
@@ -329,7 +359,7 @@ std::string format_sessions(const Sessions& s)
 }
 
 std::vector<Step> steps_for(std::string_view output, const std::vector<Step>& inputs,
-                            const std::vector<std::size_t>& cuts, std::size_t key)
+                            const std::vector<Mark>& marks)
 {
     std::vector<Step> steps;
     std::size_t written = 0;
@@ -343,16 +373,28 @@ std::vector<Step> steps_for(std::string_view output, const std::vector<Step>& in
             written = end;
         }
     };
-    // Input typed but never read stands after what was written; the key
-    // wait comes after all input.
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        out_to(i < cuts.size() ? cuts[i] : output.size());
-        steps.push_back(inputs[i]);
+    // Input typed but never read: after all the output, ahead of the key.
+    std::size_t read = 0, unread = inputs.size();
+    for (const Mark& m : marks)
+        if (m.kind == Step::In && unread > 0)
+            --unread;
+    auto typed_ahead = [&] {
+        out_to(output.size());
+        for (std::size_t i = inputs.size() - unread; i < inputs.size(); ++i)
+            steps.push_back(inputs[i]);
+        unread = 0;
+    };
+    for (const Mark& m : marks) {
+        if (m.kind == Step::Key && unread > 0)
+            typed_ahead();
+        out_to(m.at);
+        if (m.kind != Step::In)
+            steps.push_back({m.kind, {}, {}});
+        else if (read < inputs.size() - unread)
+            steps.push_back(inputs[read++]);
     }
-    if (key != std::string::npos) {
-        out_to(key);
-        steps.push_back({Step::Key, {}, {}});
-    }
+    if (unread > 0)
+        typed_ahead();
     out_to(output.size());
     return steps;
 }

@@ -4,7 +4,7 @@
 // the bench read them through this one reader.
 //
 // The file is plain text that a teacher edits by hand and reviews in a diff;
-// its lines (case, in, out, key, windows, comments) and the quoting of TEXT
+// its lines (case, in, out, key, eof, windows, comments) and the quoting of TEXT
 // are described for its writers in TEACHERS.md, "The sessions file". Here:
 // a Case is its steps in the order a terminal shows them; `windows` is what
 // the Windows build writes up to its key wait, where that differs.
@@ -19,10 +19,22 @@ namespace course {
 
 // A step of a case, in the order a terminal shows them.
 struct Step {
-    enum Kind : unsigned char { In, Out, Key } kind;
+    enum Kind : unsigned char { In, Out, Key, Eof } kind;
     std::string text;    // the bytes (In, Out)
     std::string source;  // the quoted text as the file has it
 };
+
+// Where a program does something other than write: how many bytes of output
+// it has written by then. In: it reads the next `in`; Eof: it reads past the
+// input; Key: it waits for a key.
+struct Mark {
+    Step::Kind kind;
+    std::size_t at;
+};
+inline bool operator==(const Mark& a, const Mark& b)
+{
+    return a.kind == b.kind && a.at == b.at;
+}
 
 struct Case {
     std::string name;
@@ -32,9 +44,13 @@ struct Case {
     std::string windows;  // the Windows output, as "\n" text (has_windows)
     std::vector<std::string> windows_source;
 
-    std::string input() const;       // every `in`, joined
-    std::string output() const;      // every `out`, joined
-    bool waits() const;              // it has a `key`
+    std::string input() const;   // every `in`, joined
+    std::string output() const;  // every `out`, joined
+    bool waits() const;          // it has a `key`
+    bool ends_input() const;     // it has an `eof`
+    // Where the case has the program read each `in`, meet the end of input
+    // and wait for a key, in the order of its steps.
+    std::vector<Mark> marks() const;
     std::string before_key() const;  // the `out` before the key (all of it without one)
     std::string after_key() const;   // the `out` after the key
     // Everything a terminal shows up to the key wait (or the end): the
@@ -63,11 +79,11 @@ Sessions read_sessions(const std::string& file);  // throws SessionsError
 std::string format_sessions(const Sessions& s);
 // TEXT as the file writes it, quotes included.
 std::string quote(std::string_view bytes);
-// A case's steps for an output and where the inputs were read: `cuts[i]` is
-// how many bytes of output had been written when input i was typed; `key`
-// the same for the key wait (npos: none). Output lines are split after each
-// line end.
+// A case's steps for an output and the marks of a run, in the order they
+// came: each In mark takes the next of `inputs`. Input typed but never read
+// stands after all the output, before the key. Output lines are split after
+// each line end.
 std::vector<Step> steps_for(std::string_view output, const std::vector<Step>& inputs,
-                            const std::vector<std::size_t>& cuts, std::size_t key);
+                            const std::vector<Mark>& marks);
 
 }  // namespace course

@@ -246,14 +246,19 @@ bool Terminal::wait_asks(Asks& asks, ms timeout)
         }
         int unread = 0;
         ioctl(slave_, FIONREAD, &unread);
-        if (unread == 0 && reads_stdin(pid_)) {
-            long switches = voluntary_switches(pid_);
-            if (switches != reads_seen_) {
-                reads_seen_ = switches;
-                drain(master_, screen_);  // all it wrote before the read
-                asks = Asks::Input;
-                return true;
-            }
+        // The reader may be the job itself or a process under it (a
+        // program started through a sandbox).
+        for (pid_t reader : unread == 0 ? with_descendants(pid_) : std::vector<pid_t>{}) {
+            if (!reads_stdin(reader))
+                continue;
+            long switches = voluntary_switches(reader);
+            if (reader == reader_ && switches == reads_seen_)
+                continue;
+            reader_ = reader;
+            reads_seen_ = switches;
+            drain(master_, screen_);  // all it wrote before the read
+            asks = Asks::Input;
+            return true;
         }
         if (clock::now() >= until)
             return false;
