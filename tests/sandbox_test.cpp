@@ -37,7 +37,7 @@ std::string home()
 
 bool exists(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     return lstat(path.c_str(), &st) == 0;
 }
 
@@ -59,18 +59,33 @@ Limits table_limits()
     return l;
 }
 
+// A program as the row runs it.
+struct Program {
+    const char* program;
+    std::vector<std::string> args = {};
+    std::string input = "";
+    MemoryCap cap = MemoryCap::Cgroup;
+};
+
+// What the row must get.
+struct Expect {
+    Ending ending;
+    int number = 0;                       // the status, or the signal
+    std::optional<std::string> out = {};  // the exact output, where it is known
+    const char* err_holds = "";           // a piece of standard error
+};
+
+// Pieces of describe_ending's text, in English and in Russian.
+struct Words {
+    const char* en = "";
+    const char* ru = "";
+};
+
 struct Row {
     const char* name;
-    const char* program;
-    std::vector<std::string> args;
-    std::string input;
-    MemoryCap cap;
-    Ending ending;
-    int code_or_signal;        // the status, or the signal
-    std::optional<std::string> out;  // the exact output, where it is known
-    const char* err_holds;     // a piece of standard error, or ""
-    const char* words_en;      // pieces of describe_ending's text
-    const char* words_ru;
+    Program run;
+    Expect expect;
+    Words words = {};
 };
 
 void PrintTo(const Row& r, std::ostream* os)
@@ -82,11 +97,12 @@ class Misbehaving : public testing::TestWithParam<Row> {};
 
 TEST_P(Misbehaving, EndsAsItMustAndSaysSo)
 {
-    const Row& row = GetParam();
-    if (row.cap == MemoryCap::Cgroup &&
-        Sandbox(table_limits()).memory_cap() != MemoryCap::Cgroup)
+    const Program& r = GetParam().run;
+    const Expect& expect = GetParam().expect;
+    const Words& words = GetParam().words;
+    if (r.cap == MemoryCap::Cgroup && Sandbox(table_limits()).memory_cap() != MemoryCap::Cgroup)
         GTEST_SKIP() << "no memory cgroup can be made here; the watch's row covers the cap";
-    if (std::string(row.program) == "write_outside") {
+    if (std::string(r.program) == "write_outside") {
         for (const std::string& f : escape_files())
             ASSERT_FALSE(exists(f)) << f << " is there before the run";
     }
@@ -95,23 +111,24 @@ TEST_P(Misbehaving, EndsAsItMustAndSaysSo)
     env.push_back("HOME=" + home());
     auto start = std::chrono::steady_clock::now();
     LimitedRun run =
-        run_limited(Spawn(misbehaving(row.program), row.args, env), row.input, limits, row.cap);
+        run_limited(Spawn(misbehaving(r.program), r.args, env), r.input, limits, r.cap);
     auto took = std::chrono::steady_clock::now() - start;
 
-    EXPECT_EQ(run.ending, row.ending) << "out: " << run.out.substr(0, 200) << "\nerr: " << run.err;
-    if (row.ending == Ending::Exited) {
-        EXPECT_EQ(run.code, row.code_or_signal);
+    EXPECT_EQ(run.ending, expect.ending)
+        << "out: " << run.out.substr(0, 200) << "\nerr: " << run.err;
+    if (expect.ending == Ending::Exited) {
+        EXPECT_EQ(run.code, expect.number);
     }
-    if (row.ending == Ending::Signal) {
-        EXPECT_EQ(run.signal, row.code_or_signal);
+    if (expect.ending == Ending::Signal) {
+        EXPECT_EQ(run.signal, expect.number);
     }
-    if (row.out) {
-        EXPECT_EQ(run.out, *row.out);
+    if (expect.out) {
+        EXPECT_EQ(run.out, *expect.out);
     }
-    EXPECT_NE(run.err.find(row.err_holds), std::string::npos) << run.err;
-    EXPECT_NE(describe_ending(run, limits, false).find(row.words_en), std::string::npos)
+    EXPECT_NE(run.err.find(expect.err_holds), std::string::npos) << run.err;
+    EXPECT_NE(describe_ending(run, limits, false).find(words.en), std::string::npos)
         << describe_ending(run, limits, false);
-    EXPECT_NE(describe_ending(run, limits, true).find(row.words_ru), std::string::npos)
+    EXPECT_NE(describe_ending(run, limits, true).find(words.ru), std::string::npos)
         << describe_ending(run, limits, true);
 
     // Whatever it did, it ended in time and left nothing running.
@@ -124,35 +141,51 @@ TEST_P(Misbehaving, EndsAsItMustAndSaysSo)
 INSTANTIATE_TEST_SUITE_P(
     Programs, Misbehaving,
     testing::Values(
-        Row{"EndlessLoop", "endless_loop", {}, "", MemoryCap::Cgroup, Ending::Time, 0, "", "",
-            "did not end within 3 s: an endless loop, or it waits for input",
-            "не завершилась за 3 с"},
-        Row{"Flood", "flood", {}, "", MemoryCap::Cgroup, Ending::Output, 0, {}, "",
-            "wrote more than 1 MiB", "вывела больше 1 МиБ"},
-        Row{"NullWrite", "null_write", {}, "", MemoryCap::Cgroup, Ending::Signal, SIGSEGV, "",
-            "", "segmentation fault (SIGSEGV)", "ошибка сегментации (SIGSEGV)"},
-        Row{"DivideByZero", "divide_by_zero", {}, "", MemoryCap::Cgroup, Ending::Signal, SIGFPE,
-            "", "", "division by zero (SIGFPE)", "деление на ноль (SIGFPE)"},
-        Row{"MemoryWithoutEndInCgroup", "memory_without_end", {}, "", MemoryCap::Cgroup,
-            Ending::Memory, 0, {}, "", "ran out of memory: it used more than 128 MiB",
-            "не хватило памяти: она заняла больше 128 МиБ"},
-        Row{"MemoryWithoutEndWatched", "memory_without_end", {}, "", MemoryCap::Watch,
-            Ending::Memory, 0, {}, "", "ran out of memory: it used more than 128 MiB",
-            "не хватило памяти: она заняла больше 128 МиБ"},
+        Row{"EndlessLoop",
+            {"endless_loop"},
+            {Ending::Time, 0, ""},
+            {"did not end within 3 s: an endless loop, or it waits for input",
+             "не завершилась за 3 с"}},
+        Row{"Flood", {"flood"}, {Ending::Output}, {"wrote more than 1 MiB", "вывела больше 1 МиБ"}},
+        Row{"NullWrite",
+            {"null_write"},
+            {Ending::Signal, SIGSEGV, ""},
+            {"segmentation fault (SIGSEGV)", "ошибка сегментации (SIGSEGV)"}},
+        Row{"DivideByZero",
+            {"divide_by_zero"},
+            {Ending::Signal, SIGFPE, ""},
+            {"division by zero (SIGFPE)", "деление на ноль (SIGFPE)"}},
+        Row{"MemoryWithoutEndInCgroup",
+            {"memory_without_end", {}, "", MemoryCap::Cgroup},
+            {Ending::Memory},
+            {"ran out of memory: it used more than 128 MiB",
+             "не хватило памяти: она заняла больше 128 МиБ"}},
+        Row{"MemoryWithoutEndWatched",
+            {"memory_without_end", {}, "", MemoryCap::Watch},
+            {Ending::Memory},
+            {"ran out of memory: it used more than 128 MiB",
+             "не хватило памяти: она заняла больше 128 МиБ"}},
         // The system is read-only; /tmp is the sandbox's own.
-        Row{"WriteOutside", "write_outside", {COURSE_SOURCE_DIR, "/tmp", home()}, "",
-            MemoryCap::Cgroup, Ending::Exited, 0,
-            "refused " COURSE_SOURCE_DIR "\nwrote /tmp\nrefused " + home() + "\n", "", "", ""},
-        Row{"ChildrenLeftSleeping", "children_left_sleeping", {}, "", MemoryCap::Cgroup,
-            Ending::Exited, 0, "left 3 children\n", "", "", ""},
-        Row{"WellBehaved", "well_behaved", {}, "Ada\n", MemoryCap::Cgroup, Ending::Exited, 0,
-            "Name: Hello, Ada!\n", "", "", ""},
+        Row{"WriteOutside",
+            {"write_outside", {COURSE_SOURCE_DIR, "/tmp", home()}},
+            {Ending::Exited, 0,
+             "refused " COURSE_SOURCE_DIR "\nwrote /tmp\nrefused " + home() + "\n"}},
+        Row{"ChildrenLeftSleeping",
+            {"children_left_sleeping"},
+            {Ending::Exited, 0, "left 3 children\n"}},
+        Row{"WellBehaved",
+            {"well_behaved", {}, "Ada\n"},
+            {Ending::Exited, 0, "Name: Hello, Ada!\n"}},
         // AddressSanitizer reserves terabytes of address space: only a cap on
         // resident memory lets it start, and report the fault itself.
-        Row{"SanitizerInCgroup", "heap_overflow", {}, "", MemoryCap::Cgroup, Ending::Exited, 1,
-            "", "heap-buffer-overflow", "ended with status 1", "завершилась с кодом 1"},
-        Row{"SanitizerWatched", "heap_overflow", {}, "", MemoryCap::Watch, Ending::Exited, 1, "",
-            "heap-buffer-overflow", "ended with status 1", "завершилась с кодом 1"}),
+        Row{"SanitizerInCgroup",
+            {"heap_overflow", {}, "", MemoryCap::Cgroup},
+            {Ending::Exited, 1, "", "heap-buffer-overflow"},
+            {"ended with status 1", "завершилась с кодом 1"}},
+        Row{"SanitizerWatched",
+            {"heap_overflow", {}, "", MemoryCap::Watch},
+            {Ending::Exited, 1, "", "heap-buffer-overflow"},
+            {"ended with status 1", "завершилась с кодом 1"}}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 // The flood is cut at the cap exactly, and the tool reading it stays small.
@@ -193,7 +226,8 @@ TEST(Sandbox, WorkingDirectoryIsFreshAndRemoved)
 // pipes has none.
 TEST(Sandbox, TerminalOnlyWhenAskedFor)
 {
-    const Spawn tty("/bin/sh", {"-c", "if true </dev/tty 2>/dev/null; then echo has; else echo none; fi"});
+    const Spawn tty("/bin/sh",
+                    {"-c", "if true </dev/tty 2>/dev/null; then echo has; else echo none; fi"});
     {
         Sandbox sandbox(table_limits());
         Terminal t(sandbox.wrap(tty, true));

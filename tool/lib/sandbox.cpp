@@ -200,9 +200,9 @@ std::string signal_name(int sig)
 struct Sandbox::Impl {
     Limits limits;
     std::string bwrap;
-    std::string top;      // ours: holds the working directory and the reports
-    std::string work;     // the program's working directory
-    std::string cgroup;   // the cgroup, when the kernel holds the cap
+    std::string top;     // ours: holds the working directory and the reports
+    std::string work;    // the program's working directory
+    std::string cgroup;  // the cgroup, when the kernel holds the cap
     bool v2 = false;
     bool exceeded = false;
     pid_t first_pid = 0;        // bubblewrap's first child in the sandbox, once it said
@@ -231,8 +231,8 @@ void Sandbox::Impl::make_cgroup(const Limits& l)
             return;
     }
     static int counter = 0;
-    std::string dir = home.dir + "/course-sandbox-" + std::to_string(getpid()) + "-" +
-                      std::to_string(++counter);
+    std::string dir =
+        home.dir + "/course-sandbox-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     if (mkdir(dir.c_str(), 0755) != 0)
         return;
     std::string bytes = std::to_string(l.memory);
@@ -276,7 +276,8 @@ std::vector<pid_t> Sandbox::Impl::members()
         auto at = info.find("\"child-pid\":");
         if (at == std::string::npos)
             return found;
-        first_pid = static_cast<pid_t>(std::atol(info.c_str() + at + std::strlen("\"child-pid\":")));
+        first_pid =
+            static_cast<pid_t>(std::atol(info.c_str() + at + std::strlen("\"child-pid\":")));
         pid_namespace = namespace_of(first_pid);
     }
     // The number may have been taken by another process since.
@@ -336,8 +337,8 @@ Sandbox::Sandbox(const Limits& limits, MemoryCap wanted) : impl_(std::make_uniqu
                      "нет программы bwrap; от имени root: apt-get install bubblewrap");
     // Outside the course's tree, wherever the system keeps temporary files.
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/course-sandbox-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/course-sandbox-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         std::string why = std::strerror(errno);
         cannot_start("cannot make a working directory in " + pattern + ": " + why,
@@ -389,16 +390,29 @@ Spawn Sandbox::wrap(const Spawn& program, bool terminal) const
         s.started_file(),
         s.info_file(),
         s.bwrap,
-        "--ro-bind", "/", "/",
-        "--dev", "/dev",
-        "--proc", "/proc",
-        "--tmpfs", "/tmp",
-        "--bind", s.work, s.work,
-        "--chdir", s.work,
-        "--unshare-pid", "--unshare-net", "--unshare-ipc", "--unshare-uts",
+        "--ro-bind",
+        "/",
+        "/",
+        "--dev",
+        "/dev",
+        "--proc",
+        "/proc",
+        "--tmpfs",
+        "/tmp",
+        "--bind",
+        s.work,
+        s.work,
+        "--chdir",
+        s.work,
+        "--unshare-pid",
+        "--unshare-net",
+        "--unshare-ipc",
+        "--unshare-uts",
         "--die-with-parent",
-        "--cap-drop", "ALL",
-        "--info-fd", "4",
+        "--cap-drop",
+        "ALL",
+        "--info-fd",
+        "4",
     };
     if (!terminal)
         args.emplace_back("--new-session");
@@ -562,8 +576,7 @@ std::string describe_ending(const LimitedRun& run, const Limits& limits, bool ru
     case Ending::Memory:
         return in("ran out of memory: it used more than " + size_words(limits.memory, false),
                   "не хватило памяти: она заняла больше " + size_words(limits.memory, true));
-    case Ending::Signal:
-        break;
+    case Ending::Signal: break;
     }
     const std::string name = signal_name(run.signal);
     switch (run.signal) {

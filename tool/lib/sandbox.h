@@ -83,7 +83,7 @@ public:
     // which everything in the sandbox has been ended. Call it every few
     // dozen milliseconds while the program runs, and once after it ended.
     bool memory_exceeded();
-    MemoryCap memory_cap() const;  // the one in force
+    MemoryCap memory_cap() const;          // the one in force
     const std::string& directory() const;  // the working directory
 
 private:
