@@ -63,7 +63,7 @@ Limits table_limits()
 struct Program {
     const char* program;
     std::vector<std::string> args = {};
-    std::string input = "";
+    std::string input{};
     MemoryCap cap = MemoryCap::Cgroup;
 };
 

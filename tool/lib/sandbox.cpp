@@ -195,6 +195,14 @@ std::string signal_name(int sig)
     return abbrev != nullptr ? std::string("SIG") + abbrev : "SIG" + std::to_string(sig);
 }
 
+// The two shell steps (see the top of this file). Outside: $1 the cgroup's
+// list of processes (or empty), $2 the "started" file, $3 bubblewrap's report
+// on its first child, then bubblewrap's command.
+constexpr const char* outside_step = "if [ -n \"$1\" ]; then echo $$ >\"$1\" || exit 125; fi; "
+                                     "exec 3>\"$2\" 4>\"$3\" || exit 125; shift 3; exec \"$@\"";
+// Inside: the program's command.
+constexpr const char* inside_step = "echo >&3; exec \"$@\" 3>&- 4>&-";
+
 }  // namespace
 
 struct Sandbox::Impl {
@@ -383,8 +391,7 @@ Spawn Sandbox::wrap(const Spawn& program, bool terminal) const
     }
     std::vector<std::string> args = {
         "-c",
-        "if [ -n \"$1\" ]; then echo $$ >\"$1\" || exit 125; fi; "
-        "exec 3>\"$2\" 4>\"$3\" || exit 125; shift 3; exec \"$@\"",
+        outside_step,
         "sh",
         s.cgroup.empty() ? std::string() : s.cgroup + "/cgroup.procs",
         s.started_file(),
@@ -416,7 +423,7 @@ Spawn Sandbox::wrap(const Spawn& program, bool terminal) const
     };
     if (!terminal)
         args.emplace_back("--new-session");
-    for (const char* rest : {"--", "/bin/sh", "-c", "echo >&3; exec \"$@\" 3>&- 4>&-", "sh"})
+    for (const char* rest : {"--", "/bin/sh", "-c", inside_step, "sh"})
         args.emplace_back(rest);
     args.push_back(path);
     args.insert(args.end(), program.args.begin(), program.args.end());
