@@ -16,6 +16,7 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -238,7 +239,7 @@ void Sandbox::Impl::make_cgroup(const Limits& l)
             !write_file(home.dir + "/cgroup.subtree_control", "+memory"))
             return;
     }
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     std::string dir =
         home.dir + "/course-sandbox-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     if (mkdir(dir.c_str(), 0755) != 0)
