@@ -60,5 +60,8 @@ void set_nonblocking(int fd);
 int remaining_ms(clock::time_point until);
 // Reads what is there; false at end of file (or error).
 bool drain(int fd, std::string& into);
+// The same, keeping `into` at most `cap` bytes long and counting in
+// `dropped` what did not fit.
+bool drain(int fd, std::string& into, std::size_t cap, std::size_t& dropped);
 
 }  // namespace course::detail

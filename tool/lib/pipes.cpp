@@ -120,8 +120,9 @@ bool Process::pump(clock::time_point until)
                 in_ = -1;
             }
         } else {
-            int& fd = fds[i].fd == out_fd_ ? out_fd_ : err_fd_;
-            if (!drain(fd, fd == out_fd_ ? out_ : err_)) {
+            bool is_out = fds[i].fd == out_fd_;
+            int& fd = is_out ? out_fd_ : err_fd_;
+            if (!drain(fd, is_out ? out_ : err_, cap_, is_out ? out_dropped_ : err_dropped_)) {
                 close(fd);
                 fd = -1;
             }
@@ -176,7 +177,7 @@ Exit Process::wait_exit(ms timeout)
             if (clock::now() >= grace)
                 break;
         }
-        if (clock::now() >= until)
+        if (clock::now() >= until || capped())
             break;
         if (!open && !reap())
             usleep(5000);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -100,12 +101,24 @@ public:
     std::vector<pid_t> carriers() const;
     // Collects output for a while; for checking that nothing more comes.
     void collect(ms duration);
-    // Waits for the process to end and its output to be complete.
+    // Waits for the process to end and its output to be complete; with a cap
+    // on the output, only until more came than it keeps.
     Exit wait_exit(ms timeout = wait_limit);
     bool running();
 
     const std::string& out() const { return out_; }
     const std::string& err() const { return err_; }
+
+    // Keeps at most `bytes` of standard output and as many of standard
+    // error, so that a program writing without end costs us no more memory
+    // than that. What comes past the cap is read (the program is not left
+    // blocked on a full pipe), counted and dropped.
+    void cap_output(std::size_t bytes) { cap_ = bytes; }
+    // Bytes read past the cap and not kept; once either is above 0 the
+    // output is incomplete and the caller stops the program.
+    std::size_t out_dropped() const { return out_dropped_; }
+    std::size_t err_dropped() const { return err_dropped_; }
+    bool capped() const { return out_dropped_ > 0 || err_dropped_ > 0; }
 
 private:
     bool pump(std::chrono::steady_clock::time_point until);
@@ -116,6 +129,8 @@ private:
     std::string pending_;
     bool close_when_sent_ = false;
     std::string out_, err_;
+    std::size_t cap_ = static_cast<std::size_t>(-1);
+    std::size_t out_dropped_ = 0, err_dropped_ = 0;
     Exit exit_;
     std::string token_;
 };

@@ -305,11 +305,21 @@ int remaining_ms(clock::time_point until)
 // Reads what is there; false at end of file (or error).
 bool drain(int fd, std::string& into)
 {
+    std::size_t dropped = 0;
+    return drain(fd, into, static_cast<std::size_t>(-1), dropped);
+}
+
+bool drain(int fd, std::string& into, std::size_t cap, std::size_t& dropped)
+{
     char buf[65536];
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n > 0) {
-            into.append(buf, static_cast<std::size_t>(n));
+            auto got = static_cast<std::size_t>(n);
+            std::size_t room = into.size() < cap ? cap - into.size() : 0;
+            std::size_t kept = got < room ? got : room;
+            into.append(buf, kept);
+            dropped += got - kept;
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))

@@ -1,0 +1,7 @@
+// Never ends: a loop whose condition never changes.
+int main()
+{
+    volatile unsigned long turns = 0;
+    for (;;)
+        turns = turns + 1;
+}
