@@ -18,6 +18,7 @@
 // Both run PROGRAM with LANG=C.UTF-8, whatever the user's locale, so a
 // recording made on one machine checks on another.
 #include "difference.h"
+#include "grade.h"
 #include "messages.h"
 #include "process.h"
 #include "sessions.h"
@@ -321,6 +322,8 @@ int record(const std::string& name, const std::string& file, const std::string& 
 
 int main(int argc, char* argv[])
 {
+    if (argc >= 2 && std::string_view(argv[1]) == "grade")
+        return course::grade(std::vector<std::string>(argv + 2, argv + argc));
     if (argc != 5 ||
         (std::string_view(argv[1]) != "check" && std::string_view(argv[1]) != "record")) {
         std::cerr << "usage: course_session check|record NAME SESSIONS PROGRAM\n";
