@@ -74,6 +74,9 @@ pre { background: #f4f5f7; border: 1px solid #e1e4e8; border-radius: 4px; paddin
 .skipped { color: #8c959f; display: block; }
 )";
 
+// Lines of a difference shown on the page.
+constexpr std::size_t diff_lines_shown = 40;
+
 void append_input(std::string& page, const Case& c)
 {
     std::string lines;
@@ -89,7 +92,11 @@ void append_difference(std::string& page, const Case& c, const CaseResult& r)
     page += "<div class=\"label\">" +
             html_escape(tr("expected (−) and written (+):", "ожидалось (−) и выведено (+):")) +
             "</div>\n<pre>";
-    for (const DiffLine& d : difference(c.output(), r.run.out)) {
+    // A flood differs in every line: the first lines tell it.
+    const std::vector<DiffLine> lines = difference(c.output(), r.run.out);
+    const std::size_t shown = std::min(lines.size(), diff_lines_shown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const DiffLine& d = lines[i];
         switch (d.kind) {
         case DiffLine::Same: page += "  " + html_escape(quote(d.text)) + "\n"; break;
         case DiffLine::Expected:
@@ -101,6 +108,11 @@ void append_difference(std::string& page, const Case& c, const CaseResult& r)
         case DiffLine::Skipped: page += "<span class=\"skipped\">  …</span>"; break;
         }
     }
+    if (shown < lines.size())
+        page += "<span class=\"skipped\">  " +
+                html_escape(tr("… and ", "… и ещё ") + std::to_string(lines.size() - shown) +
+                            tr(" lines more", " строк")) +
+                "</span>";
     if (r.run.out_more > 0)
         page += "<span class=\"skipped\">  " +
                 html_escape(tr("… and ", "… и ещё ") + std::to_string(r.run.out_more) +
