@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 // A compile that takes longer is stopped: a student's code cannot need it.
 constexpr std::chrono::seconds compile_limit{60};
 // The compiler's messages kept for the report.
-constexpr std::size_t messages_kept = 64 * 1024;
+constexpr std::size_t messages_kept = std::size_t{64} * 1024;
 
 // Where ./course grade cannot go on: a line for the user, exit status 2.
 struct Unusable : std::runtime_error {
