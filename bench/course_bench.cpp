@@ -9,6 +9,10 @@
 //   ./course run  the same lesson through ./course run with nothing to
 //              rebuild, against the lesson started directly: what the
 //              script adds before the lesson starts;
+//   grading    ./course grade of thirty ordinary submissions (logic_ops
+//              with a comment of their own each) on logic_ops's sessions,
+//              against compiling and linking each alone with the same
+//              command, as many at once as there are cores;
 //   Windows    the Windows build's key wait in Wine's own console window on
 //              a virtual display (tests/harness/wine_console.h): the processor time
 //              of the lesson, the console host and the wineserver over a
@@ -27,7 +31,11 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <malloc.h>
 #include <string>
 #include <thread>
@@ -157,6 +165,98 @@ void windows_rows()
     std::printf("| %s | not measured | | | under 20 ms |\n", key_row);
 }
 
+// The command that ./course grade builds a submission with, from the recipe
+// the run build writes (tool/CMakeLists.txt): the compiler, then its
+// arguments up to the sources, and those after them.
+struct Recipe {
+    std::string compiler;
+    std::vector<std::string> before, after;
+};
+
+Recipe read_recipe(const std::string& file)
+{
+    Recipe r;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string kind = line.substr(0, line.find(' '));
+        const std::string value = line.substr(std::min(line.size(), kind.size() + 1));
+        if (kind == "compiler")
+            r.compiler = value;
+        else if (kind == "option")
+            r.before.push_back(value);
+        else if (kind == "include")
+            r.before.push_back("-I" + value);
+        else if (kind == "library" || kind == "link")
+            r.after.push_back(value);
+    }
+    return r;
+}
+
+// ./course grade of thirty submissions against compiling each alone, on
+// every core; false when grading failed.
+bool grading_row(const std::string& run_bin)
+{
+    namespace fs = std::filesystem;
+    const int count = 30;
+    std::string tmpl = (fs::temp_directory_path() / "course_bench.XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr)
+        return false;
+    const fs::path dir = tmpl;
+    fs::create_directories(dir / "exercise");
+    fs::copy_file(course::sessions_file("logic_ops"), dir / "exercise" / "sessions.txt");
+    std::ifstream lesson(fs::path(COURSE_SOURCE_DIR) / "logic_ops" / "main.cpp");
+    const std::string source{std::istreambuf_iterator<char>(lesson), {}};
+    std::vector<std::string> args{"grade", (dir / "exercise").string()};
+    for (int i = 0; i < count; ++i) {
+        const fs::path sub = dir / ("student" + std::to_string(i));
+        fs::create_directories(sub);
+        std::ofstream(sub / "main.cpp") << source << "// submission " << i << "\n";
+        args.push_back(sub.string());
+    }
+    const Recipe recipe = read_recipe(run_bin + "/../tool/student-build.txt");
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    auto compile_all = [&] {
+        std::atomic<int> next{0};
+        std::vector<std::thread> workers;
+        for (unsigned w = 0; w < cores; ++w)
+            workers.emplace_back([&] {
+                for (int i = next++; i < count; i = next++) {
+                    const fs::path sub = dir / ("student" + std::to_string(i));
+                    std::vector<std::string> a = recipe.before;
+                    a.push_back("main.cpp");
+                    a.insert(a.end(), recipe.after.begin(), recipe.after.end());
+                    a.insert(a.end(), {"-o", (sub / "alone").string()});
+                    course::run(course::Spawn(recipe.compiler, a, course::utf8_env(), sub.string()),
+                                "", 120s);
+                }
+            });
+        for (std::thread& t : workers)
+            t.join();
+    };
+    course::Spawn grade(COURSE_SOURCE_DIR "/course", args);
+    bool graded = course::run(grade, "", 600s).exit.code == 0;  // builds the tool if it must
+    std::vector<double> via, alone;
+    for (int i = 0; i < 3 && graded; ++i) {
+        auto start = clock_type::now();
+        graded = course::run(grade, "", 600s).exit.code == 0;
+        via.push_back(seconds_since(start));
+        start = clock_type::now();
+        compile_all();
+        alone.push_back(seconds_since(start));
+    }
+    fs::remove_all(dir);
+    if (!graded) {
+        std::fprintf(stderr, "course_bench: ./course grade of %d copies of logic_ops failed\n",
+                     count);
+        return false;
+    }
+    row("`./course grade` of 30 submissions that compile, against compiling each alone on every "
+        "core",
+        median(via), median(alone), "s", "under 1.5x");
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -223,6 +323,9 @@ int main(int argc, char* argv[])
             measure_run(course::Spawn(course::program("hello_iostream")), "").wall * 1000);
     }
     row("start-up to exit, no input", median(start), median(base_start), "ms", "under 1.2x");
+
+    if (!grading_row(run_bin))
+        return 1;
 
     // ./course run with nothing to rebuild. The first run builds the lesson
     // in the script's own build if it has to.

@@ -8,24 +8,35 @@ option(COURSE_WERROR "Treat compiler warnings as errors" OFF)
 
 # Sources are UTF-8: the wide Cyrillic literals depend on it. strcpy and
 # friends are the textbook's, so MSVC's advice to replace them is switched off.
+# int arithmetic in a lesson wraps to 32 bits as on the course's home platform
+# instead of being undefined.
+#
+# COURSE_LESSON_OPTIONS is what a lesson is compiled with besides the build
+# type's flags; ./course grade builds a student's submission with the same
+# (tool/CMakeLists.txt writes it down), without ever making warnings errors.
+if(MSVC)
+  set(COURSE_WARNING_OPTIONS /W4 /utf-8 /permissive-)
+  set(COURSE_LESSON_OPTIONS ${COURSE_WARNING_OPTIONS})
+else()
+  set(COURSE_WARNING_OPTIONS -Wall -Wextra -Wpedantic)
+  set(COURSE_LESSON_OPTIONS ${COURSE_WARNING_OPTIONS} -fwrapv)
+endif()
+
 function(course_warnings target)
   if(MSVC)
-    target_compile_options(${target} PRIVATE /W4 /utf-8 /permissive- $<$<BOOL:${COURSE_WERROR}>:/WX>)
+    target_compile_options(${target} PRIVATE ${COURSE_WARNING_OPTIONS} $<$<BOOL:${COURSE_WERROR}>:/WX>)
     target_compile_definitions(${target} PRIVATE _CRT_SECURE_NO_WARNINGS)
   else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<BOOL:${COURSE_WERROR}>:-Werror>)
+    target_compile_options(${target} PRIVATE ${COURSE_WARNING_OPTIONS} $<$<BOOL:${COURSE_WERROR}>:-Werror>)
   endif()
 endfunction()
 
-# A console lesson: its sources, the frame, and int arithmetic that wraps to
-# 32 bits as on the course's home platform instead of being undefined.
+# A console lesson: its sources and the frame.
 function(add_lesson name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE frame)
   course_warnings(${name})
-  if(NOT MSVC)
-    target_compile_options(${name} PRIVATE -fwrapv)
-  endif()
+  target_compile_options(${name} PRIVATE ${COURSE_LESSON_OPTIONS})
   if(NOT COURSE_OWN_PROGRAM)
     install(TARGETS ${name} RUNTIME DESTINATION bin)
   endif()

@@ -89,8 +89,9 @@ protected:
         std::istringstream names(listed);
         while (std::getline(names, name, '\0')) {
             fs::path from = fs::path(COURSE_SOURCE_DIR) / name;
-            if (!fs::is_regular_file(from))
-                continue;  // deleted, not yet committed
+            // Deleted and not yet committed; or listed again, as in a merge.
+            if (!fs::is_regular_file(from) || fs::exists(dir_ / name))
+                continue;
             fs::create_directories((dir_ / name).parent_path());
             fs::copy_file(from, dir_ / name);
             fs::permissions(dir_ / name, fs::status(from).permissions());

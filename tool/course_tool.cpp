@@ -23,6 +23,7 @@
 #include "check.h"
 #include "commands.h"
 #include "difference.h"
+#include "grade.h"
 #include "messages.h"
 #include "process.h"
 #include "sessions.h"
@@ -290,10 +291,13 @@ int main(int argc, char* argv[])
         return hints_command(rest);
     if (verb == "suggest")
         return suggest_command(rest);
+    if (verb == "grade")
+        return course::grade(rest);
     if (args.size() != 4 || (verb != "check" && verb != "record")) {
         std::cerr << "usage: course_tool check|record NAME SESSIONS PROGRAM\n"
                      "       course_tool hints MESSAGES_FILE COURSE_DIR\n"
-                     "       course_tool suggest TYPED NAME...\n";
+                     "       course_tool suggest TYPED NAME...\n"
+                     "       course_tool grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]\n";
         return 2;
     }
     const std::string name = args[1], file = args[2], program = args[3];

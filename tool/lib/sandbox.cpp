@@ -422,6 +422,10 @@ Spawn Sandbox::wrap(const Spawn& program, bool terminal) const
         "--info-fd",
         "4",
     };
+    // The program itself, where the private /tmp would hide it (a build in
+    // a scratch directory there).
+    if (path[0] == '/')
+        args.insert(args.end(), {"--ro-bind", path, path});
     if (!terminal)
         args.emplace_back("--new-session");
     for (const char* rest : {"--", "/bin/sh", "-c", inside_step, "sh"})

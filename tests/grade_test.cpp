@@ -1,0 +1,529 @@
+// ./course grade on a small class: a right program, one that differs, one
+// that does not compile, and programs that misbehave. The table's cells, the
+// CSV read back, the page in a real browser, the exit status; that a program
+// that hangs costs no more than its limit; and that nothing is left behind:
+// no scratch folder, nothing running, nothing new in the course's tree.
+//
+// The class is graded once per test program by the build's own course_tool
+// (its recipe is this build's); the last case goes through ./course in a
+// copy of the tree, from a folder of the user's outside it.
+#include "course_tree.h"
+#include "limits.h"
+#include "text.h"
+
+#include <csignal>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#ifndef COURSE_TOOL
+#error "COURSE_TOOL must name the course_tool program"
+#endif
+
+using namespace std::chrono_literals;
+
+namespace {
+
+namespace fs = std::filesystem;
+using clock_type = std::chrono::steady_clock;
+using course_tree::read_file;
+
+// ---- the class ------------------------------------------------------------------
+
+// Asks for a name and greets it; a case that types "Anna" expects this.
+const char* const exercise_sessions = R"(# Greet the user by name.
+case Anna
+out "Name? "
+in "Anna\n"
+out "Hello, Anna!\n"
+key
+
+case Boris
+out "Name? "
+in "Boris\n"
+out "Hello, Boris!\n"
+key
+)";
+
+// The right program, in two files and a header, with the course's frame.
+const std::map<std::string, std::string> right = {
+    {"greet.h",
+     "#pragma once\n#include <string>\nstd::string greeting(const std::string& name);\n"},
+    {"greet.cpp", "#include \"greet.h\"\nstd::string greeting(const std::string& name)\n{\n"
+                  "    return \"Hello, \" + name + \"!\";\n}\n"},
+    {"main.cpp", "#include <iostream>\n#include \"console.h\"\n#include \"greet.h\"\n"
+                 "int main()\n{\n    setup_codepage();\n    std::cout << \"Name? \";\n"
+                 "    std::string name;\n    std::getline(std::cin, name);\n"
+                 "    std::cout << greeting(name) << \"\\n\";\n    wait_key();\n}\n"},
+};
+
+// A main.cpp alone.
+std::map<std::string, std::string> main_only(const std::string& body)
+{
+    return {{"main.cpp", "#include <csignal>\n#include <iostream>\n#include <string>\n"
+                         "#include <unistd.h>\n#include \"console.h\"\n"
+                         "int main()\n{\n" +
+                             body + "\n}\n"}};
+}
+
+const std::string reads_name =
+    "std::cout << \"Name? \";\nstd::string name;\nstd::getline(std::cin, name);\n";
+
+struct Student {
+    const char* name;  // the submission's folder
+    std::map<std::string, std::string> files;
+    // The row's cells, the total last; empty: not checked here (what it gets
+    // is the case check's to say; here only that nothing of it is left).
+    std::vector<std::string> row;
+};
+
+const Student students[] = {
+    {"right", right, {"✓", "✓", "2/2"}},
+    {"differs",
+     main_only(reads_name + "std::cout << \"Hi, \" << name << \"!\\n\";\nwait_key();"),
+     {"differs", "differs", "0/2"}},
+    {"anna_only",
+     main_only(reads_name + "std::cout << \"Hello, Anna!\\n\";\nwait_key();"),
+     {"✓", "differs", "1/2"}},
+    {"does_not_compile", main_only("int x = 1\nreturn x;"), {"build", "build", "0/2"}},
+    {"endless_loop",
+     main_only("for (volatile int i = 0;; i = i + 1) {\n}"),
+     {"time", "time", "0/2"}},
+    {"flood",
+     main_only("for (;;)\n    std::cout << \"flood flood flood\\n\";"),
+     {"output", "output", "0/2"}},
+    {"crash", main_only("volatile int* p = nullptr;\n*p = 1;"), {"crash", "crash", "0/2"}},
+    {"division_by_zero",
+     main_only("volatile int zero = 0;\nstd::cout << 100 / zero;"),
+     {"crash", "crash", "0/2"}},
+    {"children_left_sleeping",
+     main_only("if (fork() == 0)\n    sleep(100);\n" + reads_name +
+               "std::cout << \"Hello, \" << name << \"!\\n\";\nwait_key();"),
+     {}},
+    // A name with what CSV must quote, and one in Cyrillic letters.
+    {"Smith, \"Jr\"", right, {"✓", "✓", "2/2"}},
+    {"Кузнецова", right, {"✓", "✓", "2/2"}},
+};
+
+void write_files(const fs::path& dir, const std::map<std::string, std::string>& files)
+{
+    fs::create_directories(dir);
+    for (const auto& [name, text] : files)
+        std::ofstream(dir / name, std::ios::binary) << text;
+}
+
+// A fresh temporary folder, removed with all it holds.
+struct TempDir {
+    TempDir()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "grade_test.XXXXXX").string();
+        if (mkdtemp(tmpl.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path = tmpl;
+    }
+    ~TempDir() { fs::remove_all(path); }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    fs::path path;
+};
+
+// The processes whose program lies under DIR (a student's program, gone
+// from the disk or not).
+std::vector<pid_t> running_from(const fs::path& dir)
+{
+    std::vector<pid_t> found;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code ec;
+        fs::path exe = fs::read_symlink(e.path() / "exe", ec);
+        if (!ec && exe.string().rfind(dir.string(), 0) == 0)
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+// The table's lines, each split into its cells (two blanks or more apart).
+std::vector<std::vector<std::string>> table_cells(const std::string& table)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::regex gap(" {2,}");
+    for (const std::string& line : course::lines_of(table)) {
+        std::string text = line.substr(0, line.find('\n'));
+        rows.emplace_back(std::sregex_token_iterator(text.begin(), text.end(), gap, -1),
+                          std::sregex_token_iterator());
+    }
+    return rows;
+}
+
+// Where each cell of a table's line starts, in code points from the left.
+std::vector<std::size_t> cell_columns(const std::string& line)
+{
+    std::vector<std::size_t> starts;
+    std::size_t column = 0, blanks = 2;
+    for (char ch : line) {
+        if ((static_cast<unsigned char>(ch) & 0xC0) == 0x80)
+            continue;
+        if (ch != ' ' && ch != '\n' && blanks >= 2)
+            starts.push_back(column);
+        blanks = ch == ' ' ? blanks + 1 : 0;
+        ++column;
+    }
+    return starts;
+}
+
+// CSV as RFC 4180 writes it, read back into rows of fields.
+std::vector<std::vector<std::string>> parse_csv(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows(1);
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (ch == '"')
+                quoted = false;
+            else
+                field += ch;
+        } else if (ch == '"') {
+            quoted = true;
+        } else if (ch == ',') {
+            rows.back().push_back(std::move(field));
+            field.clear();
+        } else if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.back().push_back(std::move(field));
+            field.clear();
+            rows.emplace_back();
+            ++i;
+        } else {
+            field += ch;
+        }
+    }
+    if (rows.back().empty())
+        rows.pop_back();
+    return rows;
+}
+
+// ---- the class graded once by the build's course_tool -----------------------------
+
+struct Graded {
+    TempDir dir;  // exercise/, class/NAME/, tmp/ (the tool's TMPDIR), the reports
+    course::Result result;
+    double seconds = 0;
+    std::vector<pid_t> left_running;
+};
+
+class GradeClass : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        graded_ = new Graded;
+        const fs::path& d = graded_->dir.path;
+        write_files(d / "exercise", {{"sessions.txt", exercise_sessions}});
+        fs::create_directories(d / "tmp");
+        std::vector<std::string> args{"grade", (d / "exercise").string()};
+        for (const Student& s : students) {
+            write_files(d / "class" / s.name, s.files);
+            args.push_back((d / "class" / s.name).string());
+        }
+        for (std::string report : {"csv", "html"})
+            args.insert(args.end(), {"--" + report, (d / ("class." + report)).string()});
+        auto start = clock_type::now();
+        graded_->result = course::run(
+            course::Spawn(COURSE_TOOL, args, {"LANG=C.UTF-8", "TMPDIR=" + (d / "tmp").string()}),
+            "", 300s);
+        graded_->seconds = std::chrono::duration<double>(clock_type::now() - start).count();
+        graded_->left_running = running_from(d / "tmp");
+    }
+    static void TearDownTestSuite()
+    {
+        delete graded_;
+        graded_ = nullptr;
+    }
+
+    static const Student* student(const std::string& name)
+    {
+        for (const Student& s : students)
+            if (name == s.name)
+                return &s;
+        return nullptr;
+    }
+
+    static Graded* graded_;
+};
+Graded* GradeClass::graded_ = nullptr;
+
+TEST_F(GradeClass, TableHasARowPerStudentInNameOrder)
+{
+    const auto& r = graded_->result;
+    EXPECT_EQ(r.exit.code, 1) << r.err;
+    const auto rows = table_cells(r.out);
+    ASSERT_EQ(rows.size(), std::size(students) + 1) << r.out;
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"student", "Anna", "Boris", "total"}));
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].front());
+        names.push_back(rows[i].front());
+        const Student* s = student(rows[i].front());
+        ASSERT_NE(s, nullptr) << r.out;
+        if (!s->row.empty()) {
+            EXPECT_EQ(std::vector<std::string>(rows[i].begin() + 1, rows[i].end()), s->row);
+        }
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    // Every column starts where the header's does, counted in code points.
+    const auto lines = course::lines_of(r.out);
+    for (const std::string& line : lines)
+        EXPECT_EQ(cell_columns(line), cell_columns(lines.front())) << line;
+}
+
+TEST_F(GradeClass, CompilerMessagesOfABrokenSubmissionAreToldInOneLine)
+{
+    EXPECT_NE(graded_->result.err.find("course: does_not_compile did not compile: main.cpp:"),
+              std::string::npos)
+        << graded_->result.err;
+}
+
+TEST_F(GradeClass, NothingIsLeftBehind)
+{
+    EXPECT_TRUE(graded_->left_running.empty());
+    EXPECT_TRUE(fs::is_empty(graded_->dir.path / "tmp"));
+    for (const Student& s : students)
+        EXPECT_EQ(std::distance(fs::directory_iterator(graded_->dir.path / "class" / s.name),
+                                fs::directory_iterator()),
+                  static_cast<long>(s.files.size()))
+            << s.name << ": a file was added to the submission";
+}
+
+TEST_F(GradeClass, HangingAndFloodingCostNoMoreThanTheirLimit)
+{
+    // The class, compiled on every core, and one round of checks of the
+    // time limit (the two hanging cases run side by side).
+    const double limit = std::chrono::duration<double>(course::Limits{}.time).count();
+    EXPECT_LT(graded_->seconds, limit + 30) << "the class took " << graded_->seconds << " s";
+}
+
+TEST_F(GradeClass, CsvReadsBackAsTheTable)
+{
+    const auto csv = parse_csv(read_file(graded_->dir.path / "class.csv"));
+    const auto table = table_cells(graded_->result.out);
+    ASSERT_EQ(csv.size(), table.size());
+    for (std::size_t i = 0; i < csv.size(); ++i)
+        EXPECT_EQ(csv[i], table[i]);
+    EXPECT_NE(read_file(graded_->dir.path / "class.csv").find("\"Smith, \"\"Jr\"\"\""),
+              std::string::npos);
+}
+
+// The page in Debian's chromium, headless: its text as the browser reads it,
+// and a screenshot.
+TEST_F(GradeClass, PageShowsTheTableAndEachFailureInABrowser)
+{
+    const fs::path page = graded_->dir.path / "class.html";
+    const std::string html = read_file(page);
+    // Self-contained: nothing to fetch, nothing to run.
+    for (const char* outside : {"<script", "src=", "http:", "https:", "@import", "url("})
+        EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+
+    std::string chromium = course_tree::find_in_path("chromium");
+    if (chromium.empty())
+        GTEST_SKIP() << "chromium is not installed (Debian: chromium)";
+    const fs::path& d = graded_->dir.path;
+    auto browse = [&](std::vector<std::string> how) {
+        std::vector<std::string> args{"--headless",
+                                      "--no-sandbox",
+                                      "--disable-gpu",
+                                      "--no-first-run",
+                                      "--user-data-dir=" + (d / "profile").string(),
+                                      "--proxy-server=127.0.0.1:9",
+                                      "--window-size=1200,1600"};
+        args.insert(args.end(), how.begin(), how.end());
+        args.push_back("file://" + page.string());
+        return course::run(course::Spawn(chromium, args, {"LANG=C.UTF-8", "HOME=" + d.string()}),
+                           "", 120s);
+    };
+    course::Result dom = browse({"--dump-dom"});
+    ASSERT_EQ(dom.exit.code, 0) << dom.err;
+    for (const char* text : {
+             "<th>Anna</th>",                 // the table
+             "Smith, \"Jr\"",                 // a student's name, escaped on the page
+             "Кузнецова",                     // and in Cyrillic
+             "case Boris: differs",           // a failed case
+             "\"Boris\\n\"",                  // what it typed, quoted as the file does
+             "− \"Name? Hello, Boris!\\n\"",  // the difference: expected
+             "+ \"Name? Hi, Boris!\\n\"",     // and written
+             "… and ",                        // a flood's, cut short
+             "expected ‘,’ or ‘;’ before",    // the compiler's messages
+         })
+        EXPECT_NE(dom.out.find(text), std::string::npos) << text << "\n" << dom.out.substr(0, 8000);
+    EXPECT_LT(dom.out.size(), 200000u) << "a flood is shown whole";
+
+    course::Result shot = browse({"--screenshot=" + (d / "page.png").string()});
+    ASSERT_EQ(shot.exit.code, 0) << shot.err;
+    const std::string png = read_file(d / "page.png");
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_GT(png.size(), 10000u);
+}
+
+// ---- what cannot be used: status 2, one line, nothing built ----------------------
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> args;  // after "grade"; $ is the folder
+    course::Env env;
+    std::string err;  // the line, after "course: "; $ is the folder
+};
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+const course::Env english = {"LANG=C.UTF-8"};
+const course::Env russian = {"LANG=C.UTF-8", "COURSE_LANGUAGE=ru"};
+
+const Refusal refusals[] = {
+    {"NoSubmission",
+     {"$/exercise"},
+     english,
+     "usage: ./course grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]"},
+    {"NoSessionsFile",
+     {"$/empty", "$/right"},
+     english,
+     "$/empty has no sessions.txt: an exercise is a folder with its cases in sessions.txt"},
+    {"NoSessionsFile_Russian",
+     {"$/empty", "$/right"},
+     russian,
+     "в $/empty нет sessions.txt: задание — это папка, где в sessions.txt записаны его случаи"},
+    {"SubmissionMissing",
+     {"$/exercise", "$/right", "$/nobody"},
+     english,
+     "$/nobody is not a folder: a submission is a folder of .cpp and .h files"},
+    {"SubmissionWithoutCpp", {"$/exercise", "$/empty"}, english, "$/empty holds no .cpp file"},
+    {"UnknownOption",
+     {"$/exercise", "$/right", "--pdf", "x"},
+     english,
+     "grade has no option '--pdf'"},
+    {"ReportNameMissing", {"$/exercise", "$/right", "--csv"}, english, "--csv needs a file name"},
+    {"ReportCannotBeWritten",
+     {"$/exercise", "$/right", "--html", "$/nowhere/class.html"},
+     english,
+     "cannot write $/nowhere/class.html"},
+};
+
+class GradeRefuses : public testing::TestWithParam<Refusal> {};
+
+std::string with_dir(std::string text, const std::string& dir)
+{
+    for (auto at = text.find('$'); at != std::string::npos; at = text.find('$', at + dir.size()))
+        text.replace(at, 1, dir);
+    return text;
+}
+
+TEST_P(GradeRefuses, WithOneLineAndStatus2)
+{
+    TempDir d;
+    write_files(d.path / "exercise", {{"sessions.txt", exercise_sessions}});
+    write_files(d.path / "right", right);
+    fs::create_directories(d.path / "empty");
+    std::vector<std::string> args{"grade"};
+    for (const std::string& a : GetParam().args)
+        args.push_back(with_dir(a, d.path.string()));
+    auto r = course::run(course::Spawn(COURSE_TOOL, args, GetParam().env), "");
+    EXPECT_EQ(r.exit.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "course: " + with_dir(GetParam().err, d.path.string()) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GradeRefuses, testing::ValuesIn(refusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Ctrl-C ---------------------------------------------------------------------------
+
+TEST(GradeInterrupted, EndsEverythingAndRemovesItsScratchFolder)
+{
+    TempDir d;
+    write_files(d.path / "exercise", {{"sessions.txt", exercise_sessions}});
+    fs::create_directories(d.path / "tmp");
+    std::vector<std::string> args{"grade", (d.path / "exercise").string()};
+    for (const Student& s : students) {
+        write_files(d.path / "class" / s.name, s.files);
+        args.push_back((d.path / "class" / s.name).string());
+    }
+    course::Process tool(
+        course::Spawn(COURSE_TOOL, args, {"LANG=C.UTF-8", "TMPDIR=" + (d.path / "tmp").string()}));
+    // Midway: compiling, and the first programs running.
+    std::this_thread::sleep_for(3s);
+    ASSERT_FALSE(fs::is_empty(d.path / "tmp")) << "no scratch folder while it works";
+    kill(tool.pid(), SIGINT);
+    auto start = clock_type::now();
+    course::Exit e = tool.wait_exit(10s);
+    ASSERT_TRUE(e.exited);
+    EXPECT_LT(clock_type::now() - start, 3s);
+    EXPECT_EQ(e.code, 128 + SIGINT);
+    EXPECT_EQ(tool.out(), "");
+    EXPECT_TRUE(fs::is_empty(d.path / "tmp"));
+    EXPECT_TRUE(running_from(d.path / "tmp").empty());
+}
+
+// ---- through ./course, from the user's folder -------------------------------------
+
+using GradeCommand = course_tree::CourseTree;
+
+TEST_F(GradeCommand, TakesTheUsersPathsAndLeavesTheTreeAsItWas)
+{
+    TempDir user;
+    write_files(user.path / "exercise", {{"sessions.txt", exercise_sessions}});
+    write_files(user.path / "right", right);
+    write_files(user.path / "endless_loop", students[4].files);
+    ASSERT_STREQ(students[4].name, "endless_loop");
+    auto tree_files = [this] {
+        auto all = files();
+        for (auto it = all.begin(); it != all.end();)
+            it = it->first.rfind("build", 0) == 0 ? all.erase(it) : std::next(it);
+        return all;
+    };
+    const auto before = tree_files();
+    auto grade = [&](std::vector<std::string> args, double& seconds) {
+        args.insert(args.begin(), "grade");
+        auto start = clock_type::now();
+        auto r = course::run(course(args, course::utf8_env(), "."), "", course_tree::build_time);
+        seconds = std::chrono::duration<double>(clock_type::now() - start).count();
+        return r;
+    };
+    // From the user's folder: relative paths are the user's.
+    auto from_user = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "grade");
+        return course::Spawn((dir_ / "course").string(), args, course::utf8_env(),
+                             user.path.string());
+    };
+    auto first = course::run(from_user({"exercise", "right", "--html", "page.html"}), "",
+                             course_tree::build_time);
+    ASSERT_EQ(first.exit.code, 0) << first.err;
+    EXPECT_EQ(table_cells(first.out).at(1), (std::vector<std::string>{"right", "✓", "✓", "2/2"}));
+    EXPECT_TRUE(fs::exists(user.path / "page.html"));
+
+    // A program that hangs costs its time limit, once: its two cases run
+    // side by side, and beside the right one's build.
+    double alone = 0, with_loop = 0;
+    const std::string ex = (user.path / "exercise").string();
+    grade({ex, (user.path / "right").string()}, alone);
+    auto r = grade({ex, (user.path / "right").string(), (user.path / "endless_loop").string()},
+                   with_loop);
+    EXPECT_EQ(r.exit.code, 1) << r.err;
+    const double limit = std::chrono::duration<double>(course::Limits{}.time).count();
+    EXPECT_LT(with_loop - alone, limit + 2) << alone << " s alone, " << with_loop << " s with it";
+
+    EXPECT_EQ(tree_files(), before);
+    EXPECT_TRUE(course::started_by(getpid()).empty());
+}
+
+}  // namespace
