@@ -8,7 +8,7 @@
 // (its recipe is this build's); the last case goes through ./course in a
 // copy of the tree, from a folder of the user's outside it.
 #include "course_tree.h"
-#include "limits.h"
+#include "run_limits.h"
 #include "text.h"
 
 #include <csignal>

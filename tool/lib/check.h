@@ -10,7 +10,7 @@
 // case from the same two runs, so what it writes, check holds.
 #pragma once
 
-#include "limits.h"
+#include "run_limits.h"
 #include "process.h"
 #include "sandbox.h"
 #include "sessions.h"

@@ -18,7 +18,7 @@
 // that crashed with SIGSEGV.
 #pragma once
 
-#include "limits.h"
+#include "run_limits.h"
 #include "process.h"
 
 #include <memory>
