@@ -1,5 +1,5 @@
 // A run of a program that may be wrong in every way, held to its limits
-// (limits.h) inside a sandbox.
+// (run_limits.h) inside a sandbox.
 //
 // The sandbox (bubblewrap) gives the program:
 //   - the system, read-only: it cannot change the course's files, nor
