@@ -73,6 +73,12 @@ std::map<std::string, std::string> main_only(const std::string& body)
                              body + "\n}\n"}};
 }
 
+// A program of tests/misbehaving/, as a student's main.cpp.
+std::map<std::string, std::string> misbehaving(const char* file)
+{
+    return {{"main.cpp", read_file(fs::path(COURSE_SOURCE_DIR) / "tests/misbehaving" / file)}};
+}
+
 const std::string reads_name =
     "std::cout << \"Name? \";\nstd::string name;\nstd::getline(std::cin, name);\n";
 
@@ -84,33 +90,29 @@ struct Student {
     std::vector<std::string> row;
 };
 
-const Student students[] = {
-    {"right", right, {"✓", "✓", "2/2"}},
-    {"differs",
-     main_only(reads_name + "std::cout << \"Hi, \" << name << \"!\\n\";\nwait_key();"),
-     {"differs", "differs", "0/2"}},
-    {"anna_only",
-     main_only(reads_name + "std::cout << \"Hello, Anna!\\n\";\nwait_key();"),
-     {"✓", "differs", "1/2"}},
-    {"does_not_compile", main_only("int x = 1\nreturn x;"), {"build", "build", "0/2"}},
-    {"endless_loop",
-     main_only("for (volatile int i = 0;; i = i + 1) {\n}"),
-     {"time", "time", "0/2"}},
-    {"flood",
-     main_only("for (;;)\n    std::cout << \"flood flood flood\\n\";"),
-     {"output", "output", "0/2"}},
-    {"crash", main_only("volatile int* p = nullptr;\n*p = 1;"), {"crash", "crash", "0/2"}},
-    {"division_by_zero",
-     main_only("volatile int zero = 0;\nstd::cout << 100 / zero;"),
-     {"crash", "crash", "0/2"}},
-    {"children_left_sleeping",
-     main_only("if (fork() == 0)\n    sleep(100);\n" + reads_name +
-               "std::cout << \"Hello, \" << name << \"!\\n\";\nwait_key();"),
-     {}},
-    // A name with what CSV must quote, and one in Cyrillic letters.
-    {"Smith, \"Jr\"", right, {"✓", "✓", "2/2"}},
-    {"Кузнецова", right, {"✓", "✓", "2/2"}},
-};
+// Made when first asked for: some of the class are read from files.
+const std::vector<Student>& students()
+{
+    static const std::vector<Student> all = {
+        {"right", right, {"✓", "✓", "2/2"}},
+        {"differs",
+         main_only(reads_name + "std::cout << \"Hi, \" << name << \"!\\n\";\nwait_key();"),
+         {"differs", "differs", "0/2"}},
+        {"anna_only",
+         main_only(reads_name + "std::cout << \"Hello, Anna!\\n\";\nwait_key();"),
+         {"✓", "differs", "1/2"}},
+        {"does_not_compile", main_only("int x = 1\nreturn x;"), {"build", "build", "0/2"}},
+        // Two of the misbehaving programs (tests/misbehaving_test.cpp has them
+        // all): the page shows a flood cut short, and a class with a program that
+        // hangs costs no more than its limit.
+        {"endless_loop", misbehaving("endless_loop.cpp"), {"time", "time", "0/2"}},
+        {"flood", misbehaving("flood.cpp"), {"output", "output", "0/2"}},
+        // A name with what CSV must quote, and one in Cyrillic letters.
+        {"Smith, \"Jr\"", right, {"✓", "✓", "2/2"}},
+        {"Кузнецова", right, {"✓", "✓", "2/2"}},
+    };
+    return all;
+}
 
 void write_files(const fs::path& dir, const std::map<std::string, std::string>& files)
 {
@@ -232,7 +234,7 @@ protected:
         write_files(d / "exercise", {{"sessions.txt", exercise_sessions}});
         fs::create_directories(d / "tmp");
         std::vector<std::string> args{"grade", (d / "exercise").string()};
-        for (const Student& s : students) {
+        for (const Student& s : students()) {
             write_files(d / "class" / s.name, s.files);
             args.push_back((d / "class" / s.name).string());
         }
@@ -253,7 +255,7 @@ protected:
 
     static const Student* student(const std::string& name)
     {
-        for (const Student& s : students)
+        for (const Student& s : students())
             if (name == s.name)
                 return &s;
         return nullptr;
@@ -268,7 +270,7 @@ TEST_F(GradeClass, TableHasARowPerStudentInNameOrder)
     const auto& r = graded_->result;
     EXPECT_EQ(r.exit.code, 1) << r.err;
     const auto rows = table_cells(r.out);
-    ASSERT_EQ(rows.size(), std::size(students) + 1) << r.out;
+    ASSERT_EQ(rows.size(), students().size() + 1) << r.out;
     EXPECT_EQ(rows[0], (std::vector<std::string>{"student", "Anna", "Boris", "total"}));
     std::vector<std::string> names;
     for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -298,7 +300,7 @@ TEST_F(GradeClass, NothingIsLeftBehind)
 {
     EXPECT_TRUE(graded_->left_running.empty());
     EXPECT_TRUE(fs::is_empty(graded_->dir.path / "tmp"));
-    for (const Student& s : students)
+    for (const Student& s : students())
         EXPECT_EQ(std::distance(fs::directory_iterator(graded_->dir.path / "class" / s.name),
                                 fs::directory_iterator()),
                   static_cast<long>(s.files.size()))
@@ -454,7 +456,7 @@ TEST(GradeInterrupted, EndsEverythingAndRemovesItsScratchFolder)
     write_files(d.path / "exercise", {{"sessions.txt", exercise_sessions}});
     fs::create_directories(d.path / "tmp");
     std::vector<std::string> args{"grade", (d.path / "exercise").string()};
-    for (const Student& s : students) {
+    for (const Student& s : students()) {
         write_files(d.path / "class" / s.name, s.files);
         args.push_back((d.path / "class" / s.name).string());
     }
@@ -483,8 +485,8 @@ TEST_F(GradeCommand, TakesTheUsersPathsAndLeavesTheTreeAsItWas)
     TempDir user;
     write_files(user.path / "exercise", {{"sessions.txt", exercise_sessions}});
     write_files(user.path / "right", right);
-    write_files(user.path / "endless_loop", students[4].files);
-    ASSERT_STREQ(students[4].name, "endless_loop");
+    write_files(user.path / "endless_loop", students()[4].files);
+    ASSERT_STREQ(students()[4].name, "endless_loop");
     auto tree_files = [this] {
         auto all = files();
         for (auto it = all.begin(); it != all.end();)
