@@ -400,6 +400,39 @@ TEST_F(CourseCommand, NewProgramRunsWithNoOtherEdit)
     EXPECT_EQ(read_file(dir_ / "my_prog/main.cpp"), source);
 }
 
+// `./course check` of several programs takes each on its own: one that does
+// not compile, a folder copied under a new name whose CMakeLists.txt still
+// names the old program, and a name it does not know are each reported, and
+// the others are still checked. The exit status says the worst: 2 for what
+// cannot be used, 1 for a build that failed, 0 when all match.
+TEST_F(CourseCommand, CheckTakesEachProgramOnItsOwn)
+{
+    namespace fs = std::filesystem;
+    ASSERT_EQ(run({"new", "broken"}).exit.code, 0);
+    edit("broken/main.cpp", "return 0;", "return 0");
+    fs::create_directory(dir_ / "copied");
+    for (const char* f : {"main.cpp", "CMakeLists.txt", "sessions.txt"})
+        fs::copy_file(dir_ / "russian_echo" / f, dir_ / "copied" / f);
+
+    // The first check builds the tool too; then each build is small.
+    EXPECT_EQ(run({"check", "russian_echo"}).exit.code, 0);
+    auto r = run({"check", "broken", "russian_echo", "copied"});
+    EXPECT_EQ(r.exit.code, 2) << r.err;
+    EXPECT_NE(r.err.find("course: broken did not build; the messages above say why\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("course: russian_echo: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("course: copied/CMakeLists.txt builds the program 'russian_echo', not "
+                         "'copied'; write there: add_lesson(copied main.cpp)\n"),
+              std::string::npos)
+        << r.err;
+    // Refused before anything runs: the copy never stood in the build.
+    EXPECT_FALSE(fs::exists(dir_ / course_tree::run_build / "bin/copied"));
+
+    EXPECT_EQ(run({"check", "russian_echo", "broken"}).exit.code, 1);
+    EXPECT_EQ(run({"check", "nosuch", "russian_echo"}).exit.code, 2);
+}
+
 // A program by its name as Tab completes it, or by a path to its directory or
 // to its source, from the course's directory or another one. Once built, a run
 // says nothing of its own.
