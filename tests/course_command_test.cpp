@@ -40,7 +40,9 @@ void PrintTo(const Refusal& r, std::ostream* os)
 
 const std::string see_list = "course: ./course list names them all.\n";
 
-const Refusal refusals[] = {
+// A name that is no program: the nearest names are suggested by the
+// course's tool, which the first of them builds.
+const Refusal unknown_names[] = {
     {"UnknownName_NearestSuggested",
      {"run", "buitin_types"},
      course::utf8_env(),
@@ -79,6 +81,10 @@ const Refusal refusals[] = {
      {"run", "frame/"},
      course::utf8_env(),
      "course: there is no program named 'frame'.\n" + see_list},
+};
+
+// What `./course new` refuses.
+const Refusal refusals[] = {
     {"NewTakenByProgram",
      {"new", "builtin_types"},
      course::utf8_env(),
@@ -133,6 +139,27 @@ TEST_P(CourseRefuses, SaysWhyAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CourseRefuses, testing::ValuesIn(refusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The unknown names in one copy of the tree: the first builds the course's
+// tool for the suggestions (once; its build is no change of the tree's
+// files), and from then on each is refused at once, changing nothing.
+TEST_F(CourseCommand, UnknownNamesGetTheNearestSuggested)
+{
+    auto first = course::run(course({"run", "qqq"}), "", course_tree::build_time);
+    EXPECT_EQ(first.err, "course: building the course's tool ...\n"
+                         "course: there is no program named 'qqq'.\n" +
+                             see_list);
+    for (const Refusal& c : unknown_names) {
+        SCOPED_TRACE(c.name);
+        auto before = files(false);
+        auto r = course::run(course(c.args, c.env), "", 20s);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.exit.exited);
+        EXPECT_EQ(r.exit.code, 1);
+        EXPECT_EQ(files(false), before);
+    }
+}
 
 // ---- help, and a command line that is not one ---------------------------------
 

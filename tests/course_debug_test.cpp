@@ -16,6 +16,7 @@ protected:
     {
         if (course_tree::find_in_path("gdb").empty())
             GTEST_SKIP() << "gdb is not installed";
+        share_compiles_ = false;  // gdb shows the copy's own source lines
         CourseTree::SetUp();
     }
 };

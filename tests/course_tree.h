@@ -109,9 +109,28 @@ protected:
     course::Spawn course(std::vector<std::string> args, course::Env env = course::utf8_env(),
                          const std::string& cwd = ".") const
     {
+        if (share_compiles_)
+            share_compiles(env);
         return course::Spawn((dir_ / "course").string(), std::move(args), std::move(env),
                              (dir_ / cwd).string());
     }
+
+    // Every copy builds the same sources with the same flags: with ccache,
+    // where it is installed, each is compiled once for all the copies of a
+    // test run. The cache lies in the tests' build; paths are seen from the
+    // copy, so that one copy's objects serve another's. (The objects' debug
+    // information then names the first copy's files: a test that shows
+    // source lines in gdb turns this off.)
+    void share_compiles(course::Env& env) const
+    {
+        if (access("/usr/bin/ccache", X_OK) != 0)
+            return;
+        env.push_back("CMAKE_CXX_COMPILER_LAUNCHER=/usr/bin/ccache");
+        env.push_back("CCACHE_DIR=" + course::build_dir() + "/ccache");
+        env.push_back("CCACHE_BASEDIR=" + dir_.string());
+        env.push_back("CCACHE_NOHASHDIR=true");
+    }
+    bool share_compiles_ = true;
 
     course::Result run(std::vector<std::string> args, std::string_view input = "",
                        course::Env env = course::utf8_env()) const
@@ -148,13 +167,16 @@ protected:
         return line;
     }
 
-    // Every file of the copy with its bytes.
-    std::map<std::string, std::string> files() const
+    // Every file of the copy with its bytes; without what ./course keeps in
+    // build/, with `builds`.
+    std::map<std::string, std::string> files(bool builds = true) const
     {
         std::map<std::string, std::string> all;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(dir_))
-            all[std::filesystem::relative(e.path(), dir_).string()] =
-                e.is_regular_file() ? read_file(e) : "/";
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir_)) {
+            std::string name = std::filesystem::relative(e.path(), dir_).string();
+            if (builds || (name != "build" && name.rfind("build/", 0) != 0))
+                all[name] = e.is_regular_file() ? read_file(e) : "/";
+        }
         return all;
     }
 
