@@ -115,7 +115,9 @@ bool in_foreground(int fd)
 // session of the caller's own controlling terminal only.
 bool output_on_terminal()
 {
-    return tcgetsid(STDOUT_FILENO) == getsid(0);
+    // isatty() first: it answers for a pipe or a file without asking the
+    // terminal driver anything.
+    return isatty(STDOUT_FILENO) == 1 && tcgetsid(STDOUT_FILENO) == getsid(0);
 }
 
 // Field by field rather than memcmp(), which a signal handler may not call
