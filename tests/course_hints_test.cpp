@@ -258,11 +258,13 @@ const std::vector<Broken>& broken_edits()
          1,
          {{"name_vector/main.cpp:14", excess_init}},
          {{"name_vector/main.cpp:14", excess_init}}},
+        // A way through getx() without return: Clang's program would stop at
+        // its end, but x is 10 and that way is not taken.
         {"MissingReturn",
          "point_class",
          "point_class/main.cpp",
          "int getx() { return x; }",
-         "int getx() { }",
+         "int getx() { if (x > 0) return x; }",
          0,
          {{"point_class/main.cpp:18", no_return}},
          {{"point_class/main.cpp:18", no_return}}},
