@@ -37,13 +37,13 @@ Hint hint(const char* name, const std::string& value = {})
 }
 
 // The hint for a Russian LETTER at PLACE (English, Russian) of NAME.
-Hint mixed_letter(const std::string& name, const std::string& place_en,
-                  const std::string& place_ru, const std::string& letter)
+Hint mixed_letter(const std::string& name, const std::string& place_en, const std::string& place_ru,
+                  const std::string& letter)
 {
     Hint h = hint("mixed_letter", name);
     auto fill = [&](std::string text, const std::string& place) {
-        for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{2}", place},
-                                          {"{3}", "'" + letter + "'"}}) {
+        for (const auto& [mark, value] :
+             {std::pair<std::string, std::string>{"{2}", place}, {"{3}", "'" + letter + "'"}}) {
             for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
                 text.replace(at, 3, value);
         }

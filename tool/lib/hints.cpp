@@ -248,7 +248,9 @@ std::vector<std::string> declared_with(const std::string& line, const std::strin
         int depth = 0;
         for (at = end; at < line.size(); ++at) {
             const char c = line[at];
-            depth += c == '(' || c == '[' || c == '{' ? 1 : c == ')' || c == ']' || c == '}' ? -1 : 0;
+            depth += c == '(' || c == '[' || c == '{'   ? 1
+                     : c == ')' || c == ']' || c == '}' ? -1
+                                                        : 0;
             if (depth == 0 && (c == ',' || c == ';'))
                 break;
         }
@@ -309,8 +311,9 @@ Hints parse_hints(std::string_view text, const std::string& file)
         const std::string_view rest = space == std::string::npos
                                           ? std::string_view()
                                           : std::string_view(line).substr(space + 1);
-        const std::vector<std::string> f =
-            fields(rest, kind == "after" ? 2 : kind == "match" ? 4 : 3);
+        const std::vector<std::string> f = fields(rest, kind == "after"   ? 2
+                                                        : kind == "match" ? 4
+                                                                          : 3);
         if (kind == "hint") {
             if (f.size() != 3)
                 fail("a hint row is: hint NAME | English | Russian");
@@ -378,8 +381,8 @@ std::vector<std::string> hint_lines(const Hints& hints, std::string_view compile
     }
 
     std::vector<std::string> out;
-    std::set<std::string> shown;           // "FILE: hint", once each
-    std::set<std::string> confused_files;  // files after a confusing hint
+    std::set<std::string> shown;                           // "FILE: hint", once each
+    std::set<std::string> confused_files;                  // files after a confusing hint
     std::map<std::string, std::set<std::string>> untyped;  // FILE: names of an unknown type
     const std::string prefix =
         base_dir.empty() || base_dir.back() == '/' ? base_dir : base_dir + "/";
@@ -401,11 +404,13 @@ std::vector<std::string> hint_lines(const Hints& hints, std::string_view compile
         for (const char* q : {"\u2018", "\u2019", "\u00ab", "\u00bb"})
             text = replace_all(std::move(text), q, "'");
         auto show = [&](const std::string& hint) {
-            std::string key = file + ": " + hint;
-            if (shown.count(key) != 0)
+            std::string key = file;
+            key.append(": ").append(hint);
+            if (!shown.insert(key).second)
                 return false;
-            out.push_back(file + ":" + number + ": " + hint);
-            shown.insert(key);
+            std::string shown_line = file;
+            shown_line.append(":").append(number).append(": ").append(hint);
+            out.push_back(std::move(shown_line));
             return true;
         };
         MixedName mixed;
@@ -416,9 +421,9 @@ std::vector<std::string> hint_lines(const Hints& hints, std::string_view compile
             for (const std::string& l : mixed.letters)
                 letters.push_back("'" + l + "'");
             const bool one = mixed.places.size() == 1;
-            const char* name = mixed.odd_is_russian ? (one ? "mixed_letter" : "mixed_letters")
-                                                    : (one ? "mixed_latin_letter"
-                                                           : "mixed_latin_letters");
+            const char* name = mixed.odd_is_russian
+                                   ? (one ? "mixed_letter" : "mixed_letters")
+                                   : (one ? "mixed_latin_letter" : "mixed_latin_letters");
             if (const Hint* h = hints.find(name)) {
                 show(fill(russian ? h->ru : h->en, {mixed.name, join(places), join(letters)}));
                 continue;
@@ -430,7 +435,9 @@ std::vector<std::string> hint_lines(const Hints& hints, std::string_view compile
             if (line_patterns[i] && !line_patterns[i]->match(line_of(parts[0], line_number)))
                 continue;
             const std::string& name = hints.matches[i].hint;
-            const Hint* h = hints.find(name);
+            const Hint* h = hints.find(name);  // parse_hints made sure it is there
+            if (h == nullptr)
+                break;
             const bool follows =
                 (contains(hints.follow_on, name) && confused_files.count(file) != 0) ||
                 (says_undeclared(name) && untyped[file].count(group[0]) != 0);
