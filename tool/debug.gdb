@@ -6,38 +6,20 @@
 # or the C library's. The headers are under /usr (Clang names them through
 # /usr/bin/../lib/gcc/...); the C library's sources, where its debug
 # information is installed, have relative names (./math/w_sqrt_compat.c).
-# A '*' of these patterns stands for one part of a path only.
-skip -gfi /usr/*
-skip -gfi /usr/*/*
-skip -gfi /usr/*/*/*
-skip -gfi /usr/*/*/*/*
-skip -gfi /usr/*/*/*/*/*
-skip -gfi /usr/*/*/*/*/*/*
-skip -gfi /usr/*/*/*/*/*/*/*
-skip -gfi /usr/*/*/*/*/*/*/*/*
-skip -gfi /usr/*/*/*/*/*/*/*/*/*
-skip -gfi /usr/*/*/*/*/*/*/*/*/*/*
-skip -gfi /usr/*/*/*/*/*/*/*/*/*/*/*
-skip -gfi /usr/*/*/*/*/*/*/*/*/*/*/*/*
-skip -gfi /usr/*/*/*/*/*/*/*/*/*/*/*/*/*
-skip -gfi /usr/*/*/*/*/*/*/*/*/*/*/*/*/*/*
-skip -gfi ./*
-skip -gfi ./*/*
-skip -gfi ./*/*/*
-skip -gfi ./*/*/*/*
-skip -gfi ./*/*/*/*/*
-skip -gfi ../*
-skip -gfi ../*/*
-skip -gfi ../*/*/*
-skip -gfi ../*/*/*/*
-skip -gfi ../*/*/*/*/*
-
+# A '*' of these patterns stands for one part of a path only, so each depth
+# is a pattern of its own; they are given quietly (gdb would say each), in
+# the Python below.
+#
 # A program stopped by a signal (Ctrl-C in a loop, a crash) is mostly inside a
 # library: in write() for a loop that prints. Then the frame of the student's
 # own code that called it is selected and shown, and a course: line says so:
 # `p i` works at once, `bt` shows the whole way down.
 python
 import gdb
+
+for _prefix, _depth in (("/usr", 14), (".", 5), ("..", 5)):
+    for _n in range(1, _depth + 1):
+        gdb.execute("skip -gfi " + _prefix + "/*" * _n, to_string=True)
 
 
 def _course_frame_file(frame):
