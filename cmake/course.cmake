@@ -22,6 +22,21 @@ else()
   set(COURSE_LESSON_OPTIONS ${COURSE_WARNING_OPTIONS} -fwrapv)
 endif()
 
+# A variable used before it has a value, summed in a loop, is a beginner's
+# fault that GCC's -Wmaybe-uninitialized sees only when optimising, and the
+# student's build is -O0 so that the debugger steps line by line (at -Og
+# `next` skips the lines of plain assignments). GCC's static analyzer finds it
+# at -O0 for the cost of a few tenths of a second a lesson. Only in the
+# student's build, where warnings stay warnings: its checks of the heap mistake
+# `new` for malloc and report leaks at exit, so those are off, and its
+# event-by-event paths are left out.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND NOT COURSE_WERROR)
+  list(APPEND COURSE_LESSON_OPTIONS -fanalyzer -fdiagnostics-path-format=none
+       -Wno-analyzer-malloc-leak -Wno-analyzer-possible-null-argument
+       -Wno-analyzer-possible-null-dereference)
+endif()
+
 function(course_warnings target)
   if(MSVC)
     target_compile_options(${target} PRIVATE ${COURSE_WARNING_OPTIONS} $<$<BOOL:${COURSE_WERROR}>:/WX>)

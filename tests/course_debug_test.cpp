@@ -2,7 +2,9 @@
 // first line of main with that line shown, a few lines stepped over, a
 // variable printed, the rest run, a key at the lesson's key wait, the lesson's
 // end and gdb's quit. The lesson's output is complete, the key went to the
-// lesson and not to gdb, and the terminal is as it was before.
+// lesson and not to gdb, and the terminal is as it was before. `step` stays
+// in the student's files; after a crash `bt` names the student's line; Ctrl-C
+// in a loop leaves the student at their own line.
 #include "course_tree.h"
 #include "lessons.h"
 
@@ -165,6 +167,88 @@ TEST_F(CourseDebug, ShowsAWideStringOfAProgramOfOnesOwn)
          },
          from);
     finish(t, from, "Привет, Мир!\n");
+}
+
+// gdb's quit ends the program too.
+void quit(course::Terminal& t)
+{
+    t.type("quit\r");
+    auto exit = t.wait_exit();
+    EXPECT_TRUE(exit.exited);
+}
+
+// `step` at sqrt goes over the C library (whose sources are not there) and
+// stays in main.cpp.
+TEST_F(CourseDebug, StepGoesOverTheLibraries)
+{
+    course::Terminal t(course({"debug", "func_math"}, {"LANG=C.UTF-8"}));
+    std::size_t from = 0;
+    wait_start(t, (dir_ / "func_math/main.cpp").string(), "13", from);
+    play(t,
+         {
+             {"break 22\r", {"Breakpoint 2 at "}},
+             {"continue\r", {"22\t    double d = pow(x, 4);"}},
+             {"step\r", {"23\t    double c = sqrt(d);"}},
+             {"step\r", {"25\t    cout << \"TestConsole \" << endl;"}},
+         },
+         from);
+    EXPECT_EQ(plain(t.screen()).find("No such file"), std::string::npos) << plain(t.screen());
+    quit(t);
+}
+
+// A program of one's own that writes through a null pointer: gdb stops at
+// the signal, and bt names the student's line.
+TEST_F(CourseDebug, BacktraceAfterACrashNamesTheStudentsLine)
+{
+    ASSERT_EQ(run({"new", "crash"}).exit.code, 0);
+    edit("crash/main.cpp",
+         "    wstring name;\n    getline(wcin, name);\n"
+         "    wcout << L\"Привет, \" << name << L\"!\" << endl;\n",
+         "    int* p = nullptr;\n    *p = 1;\n");
+    course::Terminal t(course({"debug", "crash"}, {"LANG=C.UTF-8"}));
+    std::size_t from = 0;
+    wait_start(t, (dir_ / "crash/main.cpp").string(), "11", from);
+    play(t,
+         {
+             {"continue\r", {"Program received signal SIGSEGV", "17\t    *p = 1;"}},
+             {"bt\r", {"#0  ", " in main () at " + (dir_ / "crash/main.cpp").string() + ":17\r\n"}},
+         },
+         from);
+    quit(t);
+}
+
+// Ctrl-C while a loop runs stops the program in the C library (it sleeps);
+// the student is shown their own line, where `print` knows their variables,
+// and `continue` comes back to it.
+TEST_F(CourseDebug, CtrlCInALoopShowsTheStudentsLine)
+{
+    ASSERT_EQ(run({"new", "loop"}).exit.code, 0);
+    edit("loop/main.cpp", "#include <string>\n", "#include <string>\n#include <thread>\n");
+    edit("loop/main.cpp",
+         "    wstring name;\n    getline(wcin, name);\n"
+         "    wcout << L\"Привет, \" << name << L\"!\" << endl;\n",
+         "    for (int i = 0; i < 100000; i++) {\n"
+         "        cout << i << endl;\n"
+         "        this_thread::sleep_for(chrono::milliseconds(20));\n"
+         "    }\n");
+    const std::string file = (dir_ / "loop/main.cpp").string();
+    course::Terminal t(course({"debug", "loop"}, {"LANG=C.UTF-8"}));
+    std::size_t from = 0;
+    wait_start(t, file, "12", from);
+    t.type("continue\r");
+    ASSERT_TRUE(wait_after(t, "\r\n5\r\n", from)) << plain(t.screen());
+    play(t,
+         {
+             {"\x03",
+              {"Program received signal SIGINT", "in main () at " + file + ":19",
+               "course: the program stopped inside a library; above is your line"}},
+             {"print i >= 5\r", {"$1 = true"}},
+             {"continue\r", {"main () at " + file + ":"}},
+             {"next\r", {"\t"}},
+             {"print i >= 5\r", {"$2 = true"}},
+         },
+         from);
+    quit(t);
 }
 
 }  // namespace

@@ -36,6 +36,22 @@ Hint hint(const char* name, const std::string& value = {})
     return {fill(h->en), fill(h->ru)};
 }
 
+// The hint for a Russian LETTER at PLACE (English, Russian) of NAME.
+Hint mixed_letter(const std::string& name, const std::string& place_en, const std::string& place_ru,
+                  const std::string& letter)
+{
+    Hint h = hint("mixed_letter", name);
+    auto fill = [&](std::string text, const std::string& place) {
+        for (const auto& [mark, value] :
+             {std::pair<std::string, std::string>{"{2}", place}, {"{3}", "'" + letter + "'"}}) {
+            for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+                text.replace(at, 3, value);
+        }
+        return text;
+    };
+    return {fill(h.en, place_en), fill(h.ru, place_ru)};
+}
+
 Hint undeclared(const std::string& name)
 {
     return hint("undeclared", name);
@@ -63,7 +79,8 @@ struct Expected {
 };
 
 // A lesson edited the way a beginner breaks it: FROM becomes TO in FILE. A
-// broken build exits with 1, a warning lets the lesson run (0).
+// broken build exits with 1, a warning lets the lesson run (0); Clang may
+// find an error where GCC only warns.
 struct Broken {
     const char* name;
     std::string program;
@@ -73,6 +90,7 @@ struct Broken {
     int code;
     std::vector<Expected> gcc;
     std::vector<Expected> clang;
+    int clang_code = -1;  // -1: as `code`
 };
 
 const std::string echo = "russian_echo/main.cpp";
@@ -87,6 +105,16 @@ const std::vector<Broken>& broken_edits()
     const Hint arguments = hint("arguments");
     const Hint constant = hint("const");
     const Hint assign_compare = hint("assign_compare");
+    const Hint main_int = hint("main_int");
+    const Hint empty_if = hint("empty_if");
+    const Hint for_commas = hint("for_commas");
+    const Hint excess_init = hint("excess_init");
+    const Hint no_return = hint("no_return");
+    const Hint string_to_number = hint("string_to_number");
+    const Hint else_without_if = hint("else_without_if");
+    const Hint stream_direction = hint("stream_direction");
+    const std::string logic = "logic_ops/main.cpp";
+    const std::string types = "builtin_types/main.cpp";
     static const std::vector<Broken> broken = {
         {"MissingSemicolon",
          "russian_echo",
@@ -113,7 +141,7 @@ const std::vector<Broken>& broken_edits()
          {{echo + ":16", undeclared("wstr")}},
          {{echo + ":16", undeclared("wstr")}}},
         // GCC does not say that wstring is std::wstring, and then does not know
-        // wstr either.
+        // wstr either: the hint is wstring's alone.
         {"NoUsingNamespaceStd",
          "russian_echo",
          echo,
@@ -123,8 +151,7 @@ const std::vector<Broken>& broken_edits()
          {{echo + ":14", std_name("wcout")},
           {echo + ":14", std_name("endl")},
           {echo + ":16", undeclared("wstring")},
-          {echo + ":17", std_name("wcin")},
-          {echo + ":17", undeclared("wstr")}},
+          {echo + ":17", std_name("wcin")}},
          {{echo + ":14", std_name("wcout")},
           {echo + ":14", std_name("endl")},
           {echo + ":16", std_name("wstring")},
@@ -197,6 +224,115 @@ const std::vector<Broken>& broken_edits()
          0,
          {{"logic_ops/main.cpp:21", assign_compare}},
          {{"logic_ops/main.cpp:21", assign_compare}}},
+        {"MainWithoutInt",
+         "logic_ops",
+         logic,
+         "int main(int /*argc*/",
+         "main(int /*argc*/",
+         0,
+         {{logic + ":8", main_int}},
+         {{logic + ":8", main_int}},
+         1},
+        // The lesson runs and says "z <  18" for z = 22.
+        {"EmptyIfBody",
+         "logic_ops",
+         logic,
+         "if (z < 18)",
+         "if (z < 18);",
+         0,
+         {{logic + ":21", empty_if}},
+         {{logic + ":21", empty_if}}},
+        {"ForWithCommas",
+         "int_vector",
+         "int_vector/main.cpp",
+         "for (i = 0; i < 25; i++)",
+         "for (int i = 0, i < 25, i++)",
+         1,
+         {{"int_vector/main.cpp:14", for_commas}},
+         {{"int_vector/main.cpp:14", for_commas}}},
+        {"ExcessInitializers",
+         "name_vector",
+         "name_vector/main.cpp",
+         "\"Orlek    T.V.\"}",
+         "\"Orlek    T.V.\", \"Sidorov  A.A.\"}",
+         1,
+         {{"name_vector/main.cpp:14", excess_init}},
+         {{"name_vector/main.cpp:14", excess_init}}},
+        // A way through getx() without return: Clang's program would stop at
+        // its end, but x is 10 and that way is not taken.
+        {"MissingReturn",
+         "point_class",
+         "point_class/main.cpp",
+         "int getx() { return x; }",
+         "int getx() { if (x > 0) return x; }",
+         0,
+         {{"point_class/main.cpp:18", no_return}},
+         {{"point_class/main.cpp:18", no_return}}},
+        {"StringForANumber",
+         "logic_ops",
+         logic,
+         "    x = 4;",
+         "    x = \"4\";",
+         1,
+         {{logic + ":15", string_to_number}},
+         {{logic + ":15", string_to_number}}},
+        // GCC's analyzer sees it at -O0 (the student's build), and Clang.
+        {"UninitializedSum",
+         "logic_ops",
+         logic,
+         "    n = 1;\n",
+         "    n = 1;\n    int sum;\n    for (int i = 0; i < 3; i++)\n        sum += i;\n"
+         "    cout << sum << endl;\n",
+         0,
+         {{logic + ":21", hint("uninitialized", "sum")}},
+         {{logic + ":21", hint("uninitialized", "sum")}}},
+        {"ElseWithoutIf",
+         "logic_ops",
+         logic,
+         "        cout << \"z <  18\" << endl;\n",
+         "        cout << \"z <  18\" << endl;\n        cout << \"z is small\" << endl;\n"
+         "    else\n        cout << \"z is not small\" << endl;\n",
+         1,
+         {{logic + ":24", else_without_if}},
+         {{logic + ":24", else_without_if}}},
+        // Instead of eighty lines of candidates, one line.
+        {"ShiftTheWrongWay",
+         "logic_ops",
+         logic,
+         "    cout << \" \" << x",
+         "    cout >> \" \" << x",
+         1,
+         {{logic + ":19", stream_direction}},
+         {{logic + ":19", stream_direction}}},
+        // On the screen 'сout' with a Russian 'с' looks like cout.
+        {"RussianLetterInAName",
+         "builtin_types",
+         types,
+         "    cout << \"Set data",
+         "    \xd1\x81out << \"Set data",
+         1,
+         {{types + ":22", mixed_letter("\xd1\x81out", "1st", "1-я", "\xd1\x81")}},
+         {{types + ":22", mixed_letter("\xd1\x81out", "1st", "1-я", "\xd1\x81")}}},
+        // Without std::, wstring is unknown, and GCC leaves wstr undeclared:
+        // the hint is wstring's, not wstr's.
+        {"NoFollowOnForTheVariableOfAnUnknownType",
+         "builtin_types",
+         types,
+         "using namespace std;",
+         "",
+         1,
+         {{types + ":14", std_name("wcout")},
+          {types + ":14", std_name("endl")},
+          {types + ":17", undeclared("wstring")},
+          {types + ":18", std_name("wcin")},
+          {types + ":22", std_name("cout")},
+          {types + ":23", std_name("cin")}},
+         {{types + ":14", std_name("wcout")},
+          {types + ":14", std_name("endl")},
+          {types + ":17", std_name("wstring")},
+          {types + ":18", std_name("wcin")},
+          {types + ":22", std_name("cout")},
+          {types + ":23", std_name("cin")}}},
         // GCC: "expected primary-expression before ';' token"; Clang: "expected
         // expression". Either could mean many things, so no hint.
         {"NoHintForAnUnknownMessage",
@@ -267,6 +403,7 @@ TEST_P(CourseHints, EachBrokenEditGetsItsHints)
     const bool russian_messages = b.russian && !b.clang && gcc_speaks_russian();
     for (const Broken& e : broken_edits()) {
         SCOPED_TRACE(e.name);
+        const int code = b.clang && e.clang_code != -1 ? e.clang_code : e.code;
         std::string source = read_file(dir_ / e.file);
         edit(e.file, e.from, e.to);
         auto r = run({"run", e.program}, "", env);
@@ -278,18 +415,18 @@ TEST_P(CourseHints, EachBrokenEditGetsItsHints)
         // then the line that says the build failed.
         EXPECT_NE(r.err.find(e.file + ":"), std::string::npos) << r.err;
         std::string last =
-            e.code == 0 ? ""
+            code == 0 ? ""
             : b.russian
                 ? "course: " + e.program + " не собрался; почему — сказано в сообщениях выше\n"
                 : "course: " + e.program + " did not build; the messages above say why\n";
         std::string tail = expected + last;
         EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), tail.size())), tail);
         if (russian_messages) {
-            EXPECT_NE(r.err.find(e.code == 0 ? "предупреждение: " : "ошибка: "), std::string::npos)
+            EXPECT_NE(r.err.find(code == 0 ? "предупреждение: " : "ошибка: "), std::string::npos)
                 << r.err;
         }
         EXPECT_TRUE(r.exit.exited);
-        EXPECT_EQ(r.exit.code, e.code);
+        EXPECT_EQ(r.exit.code, code);
         std::ofstream(dir_ / e.file, std::ios::binary | std::ios::trunc) << source;
     }
 }

@@ -14,13 +14,19 @@ const course::Hints& table()
     return hints;
 }
 
-// The hint NAME's text, {1} filled in.
+// The hint NAME's text, {1}, {2}, {3} filled in from VALUE split at "|".
 std::string text(const char* name, bool russian, const std::string& value = {})
 {
     const course::Hint* h = table().find(name);
     std::string t = h == nullptr ? "no hint " + std::string(name) : russian ? h->ru : h->en;
-    for (std::size_t at; (at = t.find("{1}")) != std::string::npos;)
-        t.replace(at, 3, value);
+    std::string rest = value;
+    for (char n = '1'; n <= '3'; ++n) {
+        const std::string v = rest.substr(0, rest.find('|'));
+        rest = rest.find('|') == std::string::npos ? "" : rest.substr(rest.find('|') + 1);
+        const std::string mark = std::string("{") + n + "}";
+        for (std::size_t at; (at = t.find(mark)) != std::string::npos;)
+            t.replace(at, 3, v);
+    }
     return t;
 }
 
@@ -30,6 +36,7 @@ struct Output {
     bool russian;
     std::vector<std::string> hints;   // "FILE:LINE: " and the hint's name
     std::vector<std::string> values;  // {1} of each
+    std::string source = {};          // /c/a/main.cpp, where a row looks at it
 };
 void PrintTo(const Output& o, std::ostream* os)
 {
@@ -75,6 +82,241 @@ const Output outputs[] = {
      false,
      {"a/main.cpp:14: semicolon"},
      {""}},
+    // The mistakes of the first year, in the compilers' own words.
+    {"MainWithoutIntGcc",
+     "/c/a/main.cpp:2:1: warning: ISO C++ forbids declaration of \u2018main\u2019 with no type "
+     "[-Wpedantic]\n",
+     false,
+     {"a/main.cpp:2: main_int"},
+     {""}},
+    {"MainWithoutIntGccRussian",
+     "/c/a/main.cpp:2:1: предупреждение: ISO C++ запрещает декларации «main» без типа "
+     "[-Wpedantic]\n",
+     true,
+     {"a/main.cpp:2: main_int"},
+     {""}},
+    {"MainWithoutIntClang14",
+     "/c/a/main.cpp:2:1: error: C++ requires a type specifier for all declarations\n",
+     false,
+     {"a/main.cpp:2: main_int"},
+     {""},
+     "main()"},
+    {"MainWithoutIntClang19",
+     "/c/a/main.cpp:2:1: error: a type specifier is required for all declarations\n",
+     false,
+     {"a/main.cpp:2: main_int"},
+     {""},
+     "main()"},
+    {"NoTypeElsewhereGetsNone",
+     "/c/a/main.cpp:2:1: error: C++ requires a type specifier for all declarations\n",
+     false,
+     {},
+     {},
+     "const x = 5;"},
+    {"EmptyIfGcc",
+     "/c/a/main.cpp:2:15: warning: suggest braces around empty body in an \u2018if\u2019 "
+     "statement [-Wempty-body]\n",
+     false,
+     {"a/main.cpp:2: empty_if"},
+     {""}},
+    {"EmptyIfGccRussian",
+     "/c/a/main.cpp:2:15: предупреждение: рекомендуется заключать в фигурные скобки пустое тело "
+     "в операторе «if» [-Wempty-body]\n",
+     true,
+     {"a/main.cpp:2: empty_if"},
+     {""}},
+    {"EmptyIfClang",
+     "/c/a/main.cpp:2:15: warning: if statement has empty body [-Wempty-body]\n",
+     false,
+     {"a/main.cpp:2: empty_if"},
+     {""}},
+    {"ForWithCommasGcc",
+     "/c/a/main.cpp:2:22: error: expected \u2018;\u2019 before \u2018<\u2019 token\n"
+     "/c/a/main.cpp:2:23: error: expected primary-expression before \u2018<\u2019 token\n"
+     "/c/a/main.cpp:2:31: error: expected \u2018;\u2019 before \u2018)\u2019 token\n"
+     "/c/a/main.cpp:3:5: error: \u2018i\u2019 was not declared in this scope\n",
+     false,
+     {"a/main.cpp:2: for_commas"},
+     {""},
+     "    for (int i = 0, i < n, i++)"},
+    {"ForWithCommasClang",
+     "/c/a/main.cpp:2:21: error: redefinition of 'i'\n"
+     "/c/a/main.cpp:2:23: error: expected ';' in 'for' statement specifier\n",
+     false,
+     {"a/main.cpp:2: for_commas"},
+     {""},
+     "    for (int i = 0, i < n, i++) {"},
+    {"ForMissingPartIsASemicolon",
+     "/c/a/main.cpp:2:28: error: expected ';' in 'for' statement specifier\n",
+     false,
+     {},
+     {},
+     "    for (int i = 0; i < n)"},
+    {"ExcessInitializersGcc",
+     "/c/a/main.cpp:2:27: error: too many initializers for \u2018int [3]\u2019\n",
+     false,
+     {"a/main.cpp:2: excess_init"},
+     {""}},
+    {"ExcessInitializersGccRussian",
+     "/c/a/main.cpp:2:27: ошибка: избыточные элементы в инициализаторе для «int [3]»\n",
+     true,
+     {"a/main.cpp:2: excess_init"},
+     {""}},
+    {"ExcessInitializersClang",
+     "/c/a/main.cpp:2:26: error: excess elements in array initializer\n",
+     false,
+     {"a/main.cpp:2: excess_init"},
+     {""}},
+    {"TooManyForAStructGetsNone",
+     "/c/a/main.cpp:2:27: error: too many initializers for \u2018Point\u2019\n",
+     false,
+     {},
+     {}},
+    {"NoReturnGcc",
+     "/c/a/main.cpp:4:1: warning: no return statement in function returning non-void "
+     "[-Wreturn-type]\n"
+     "/c/a/main.cpp:9:1: warning: control reaches end of non-void function [-Wreturn-type]\n",
+     false,
+     {"a/main.cpp:4: no_return"},
+     {""}},
+    {"NoReturnGccRussian",
+     "/c/a/main.cpp:4:1: предупреждение: в функции, которая должна возвращать значение, "
+     "отсутствует оператор return [-Wreturn-type]\n",
+     true,
+     {"a/main.cpp:4: no_return"},
+     {""}},
+    {"NoReturnOnSomePathGccRussian",
+     "/c/a/main.cpp:5:1: предупреждение: управление достигает конца не-void функции "
+     "[-Wreturn-type]\n",
+     true,
+     {"a/main.cpp:5: no_return"},
+     {""}},
+    {"NoReturnClang",
+     "/c/a/main.cpp:5:1: warning: non-void function does not return a value in all control "
+     "paths [-Wreturn-type]\n",
+     false,
+     {"a/main.cpp:5: no_return"},
+     {""}},
+    {"StringForANumberGcc",
+     "/c/a/main.cpp:2:9: ошибка: invalid conversion from «const char*» to «int» [-fpermissive]\n",
+     true,
+     {"a/main.cpp:2: string_to_number"},
+     {""},
+     "    a = \"5\";"},
+    {"StringForANumberClang",
+     "/c/a/main.cpp:2:9: error: cannot initialize a variable of type 'int' with an lvalue of "
+     "type 'const char[2]'\n",
+     false,
+     {"a/main.cpp:2: string_to_number"},
+     {""},
+     "    int b = \"7\";"},
+    {"PointerForANumberGetsNone",
+     "/c/a/main.cpp:2:9: error: invalid conversion from \u2018const char*\u2019 to \u2018int\u2019 "
+     "[-fpermissive]\n",
+     false,
+     {},
+     {},
+     "    int a = name;"},
+    {"UninitializedGccAnalyzer",
+     "/c/a/main.cpp:8:13: warning: use of uninitialized value \u2018sum\u2019 [CWE-457] "
+     "[-Wanalyzer-use-of-uninitialized-value]\n"
+     "/c/a/main.cpp:9:25: warning: use of uninitialized value \u2018sum\u2019 [CWE-457] "
+     "[-Wanalyzer-use-of-uninitialized-value]\n",
+     false,
+     {"a/main.cpp:8: uninitialized"},
+     {"sum"}},
+    {"UninitializedGccRussian",
+     "/c/a/main.cpp:9:19: предупреждение: «s» is used uninitialized [-Wuninitialized]\n",
+     true,
+     {"a/main.cpp:9: uninitialized"},
+     {"s"}},
+    {"MaybeUninitializedGcc",
+     "/c/a/main.cpp:8:13: warning: \u2018sum\u2019 may be used uninitialized "
+     "[-Wmaybe-uninitialized]\n",
+     false,
+     {"a/main.cpp:8: uninitialized"},
+     {"sum"}},
+    {"UninitializedClang",
+     "/c/a/main.cpp:8:9: warning: variable 'sum' is uninitialized when used here "
+     "[-Wuninitialized]\n"
+     "/c/a/main.cpp:6:12: note: initialize the variable 'sum' to silence this warning\n",
+     false,
+     {"a/main.cpp:8: uninitialized"},
+     {"sum"}},
+    {"ElseWithoutIfGccRussian",
+     "/c/a/main.cpp:8:5: ошибка: «else» без предшествующего «if»\n",
+     true,
+     {"a/main.cpp:8: else_without_if"},
+     {""}},
+    {"ElseWithoutIfGcc",
+     "/c/a/main.cpp:8:5: error: \u2018else\u2019 without a previous \u2018if\u2019\n",
+     false,
+     {"a/main.cpp:8: else_without_if"},
+     {""}},
+    {"ElseWithoutIfClang",
+     "/c/a/main.cpp:8:5: error: expected expression\n",
+     false,
+     {"a/main.cpp:8: else_without_if"},
+     {""},
+     "    } else {"},
+    {"ExpectedExpressionElsewhereGetsNone",
+     "/c/a/main.cpp:8:14: error: expected expression\n",
+     false,
+     {},
+     {},
+     "    else x = ;"},
+    {"ShiftTheWrongWayGcc",
+     "/c/a/main.cpp:6:10: error: no match for \u2018operator>>\u2019 (operand types are "
+     "\u2018std::ostream\u2019 {aka \u2018std::basic_ostream<char>\u2019} and \u2018int\u2019)\n"
+     "/c/a/main.cpp:6:10: note: candidate: \u2018operator>>(int, int)\u2019 (built-in)\n",
+     false,
+     {"a/main.cpp:6: stream_direction"},
+     {""},
+     "    cout >> x;"},
+    {"ShiftTheWrongWayClang",
+     "/c/a/main.cpp:6:10: error: invalid operands to binary expression ('std::wostream' (aka "
+     "'basic_ostream<wchar_t>') and 'int')\n",
+     true,
+     {"a/main.cpp:6: stream_direction"},
+     {""},
+     "    wcout >> x;"},
+    {"RussianLetterInANameGcc",
+     "/c/a/main.cpp:5:5: error: \u2018сout\u2019 was not declared in this scope\n",
+     false,
+     {"a/main.cpp:5: mixed_letter"},
+     {"сout|1st|'с'"}},
+    {"RussianLetterInANameGccRussian",
+     "/c/a/main.cpp:5:5: ошибка: нет декларации «сout» в этой области видимости\n",
+     true,
+     {"a/main.cpp:5: mixed_letter"},
+     {"сout|1-я|'с'"}},
+    {"RussianLettersInANameClang",
+     "/c/a/main.cpp:5:5: error: no member named 'еndl' in namespace 'std'\n"
+     "/c/a/main.cpp:6:5: error: unknown type name 'strіng'\n"
+     "/c/a/main.cpp:7:5: error: use of undeclared identifier 'сoрy'\n",
+     false,
+     {"a/main.cpp:5: mixed_letter", "a/main.cpp:6: mixed_letter", "a/main.cpp:7: mixed_letters"},
+     {"еndl|1st|'е'", "strіng|4th|'і'", "сoрy|1st, 3rd|'с', 'р'"}},
+    {"LatinLetterInARussianName",
+     "/c/a/main.cpp:5:5: error: use of undeclared identifier 'сумmа'\n",
+     true,
+     {"a/main.cpp:5: mixed_latin_letter"},
+     {"сумmа|4-я|'m'"}},
+    {"RussianNameGetsNone",
+     "/c/a/main.cpp:5:5: ошибка: нет декларации «сумма» в этой области видимости\n",
+     true,
+     {},
+     {}},
+    // wstring is not known without std::, so GCC never declares wstr.
+    {"NoFollowOnForTheNamesOfAnUnknownType",
+     "/c/a/main.cpp:17:5: error: \u2018wstring\u2019 was not declared in this scope\n"
+     "/c/a/main.cpp:18:19: error: \u2018wstr\u2019 was not declared in this scope; did you mean "
+     "\u2018wcsstr\u2019?\n"
+     "/c/a/main.cpp:19:19: error: \u2018other\u2019 was not declared in this scope\n",
+     false,
+     {"a/main.cpp:17: undeclared", "a/main.cpp:19: undeclared"},
+     {"wstring", "other"},
+     "    wstring wstr, *p = nullptr;"},
     {"UnknownMessageGetsNone",
      "/c/a/main.cpp:14:16: error: expected primary-expression before ';' token\n",
      false,
@@ -95,7 +337,11 @@ TEST_P(HintMatcher, GivesTheHintOfEachKnownMessage)
         expected.push_back(h.substr(0, colon + 2) +
                            text(h.substr(colon + 2).c_str(), o.russian, o.values[i]));
     }
-    EXPECT_EQ(course::hint_lines(table(), o.messages, "/c", o.russian), expected);
+    // Line 17 for the follow-on row; every other row looks at one line only.
+    auto line_of = [&](const std::string& file, int number) {
+        return file == "/c/a/main.cpp" && (number != 18 && number != 19) ? o.source : "";
+    };
+    EXPECT_EQ(course::hint_lines(table(), o.messages, "/c", o.russian, line_of), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, HintMatcher, testing::ValuesIn(outputs),

@@ -5,10 +5,14 @@
 // knows, hint_lines() gives one line "FILE:LINE: hint" in the user's
 // language, in the order of the messages: each hint once for a file, and none
 // of those that an "after" row says follow from an earlier one in the same
-// file. A message no pattern knows gets no line: a wrong hint is worse than
-// none.
+// file. A name that mixes Russian and Latin letters gets a hint that names the
+// odd letters, whatever the message about it; the names a declaration of an
+// unknown type would have declared get no "not declared" hint (hints.txt's
+// head says both rules). A message no pattern knows gets no line: a wrong
+// hint is worse than none.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +32,7 @@ struct Hint {
 struct HintMatch {
     std::string hint;     // the name of a Hint
     std::string pattern;  // a POSIX extended regular expression
+    std::string line;     // the same, for the source line; empty: any line
 };
 
 struct Hints {
@@ -43,9 +48,16 @@ struct Hints {
 Hints parse_hints(std::string_view text, const std::string& file);
 Hints read_hints(const std::string& file);
 
+// Line NUMBER (from 1) of FILE, as the compiler named the file; empty where
+// there is no such line.
+using SourceLine = std::function<std::string(const std::string& file, int number)>;
+// Reads it from the file.
+std::string source_line(const std::string& file, int number);
+
 // The hint lines for the compiler's output, in Russian or in English; FILE
 // as the compiler wrote it, seen from `base_dir` when it lies in it.
 std::vector<std::string> hint_lines(const Hints& hints, std::string_view compiler_output,
-                                    const std::string& base_dir, bool russian);
+                                    const std::string& base_dir, bool russian,
+                                    const SourceLine& line_of = source_line);
 
 }  // namespace course
