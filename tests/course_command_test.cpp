@@ -524,6 +524,7 @@ class CourseEditedLesson : public CourseCommand, public testing::WithParamInterf
 
 TEST_P(CourseEditedLesson, ShowsTheCompilersMessages)
 {
+    share_compiles_ = false;  // the messages name the copy's own files
     const Edit& e = GetParam();
     edit("russian_echo/main.cpp", "    return 0;\n", e.line + "    return 0;\n");
     auto r = run({"run", "russian_echo"}, "Эхо\n");

@@ -398,6 +398,7 @@ TEST_P(CourseHints, EachBrokenEditGetsItsHints)
     const Build& b = GetParam();
     if (course_tree::find_in_path(b.cxx).empty())
         GTEST_SKIP() << b.cxx << " is not installed";
+    share_compiles_ = false;  // the messages name the copy's own files
     course::Env env = {b.russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
                        std::string("CXX=") + b.cxx};
     const bool russian_messages = b.russian && !b.clang && gcc_speaks_russian();

@@ -119,8 +119,9 @@ protected:
     // where it is installed, each is compiled once for all the copies of a
     // test run. The cache lies in the tests' build; paths are seen from the
     // copy, so that one copy's objects serve another's. (The objects' debug
-    // information then names the first copy's files: a test that shows
-    // source lines in gdb turns this off.)
+    // information then names the first copy's files, and the compiler's
+    // messages name them relative to the copy: a test that reads either
+    // turns this off.)
     void share_compiles(course::Env& env) const
     {
         if (access("/usr/bin/ccache", X_OK) != 0)
