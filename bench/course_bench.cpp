@@ -341,7 +341,7 @@ int main(int argc, char* argv[])
         alone.push_back(measure_run(direct, "").wall * 1000);
     }
     std::printf("| `./course run`, nothing to rebuild: start-up to exit | %.3g ms | %.3g ms | "
-                "+%.3g ms | under 100 ms more |\n",
+                "+%.3g ms | under 15 ms more |\n",
                 median(via), median(alone), median(via) - median(alone));
     return 0;
 }
