@@ -30,7 +30,7 @@ int deeper(int n) { int a[64] = {n}; return deeper(n + 1) + a[n % 64]; }
 int main(int argc, char* argv[])
 {
     string fault = argc > 1 ? argv[1] : "";
-    int n = argc + 2;  // 3, and the compiler cannot know it
+    int n = argc + 1;  // 3, and the compiler cannot know it
     int a[3] = {1, 2, 3};
     vector<int> v(3);
     int* p = nullptr;
