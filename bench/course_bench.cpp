@@ -9,6 +9,9 @@
 //   ./course run  the same lesson through ./course run with nothing to
 //              rebuild, against the lesson started directly: what the
 //              script adds before the lesson starts;
+//   checked    the run build's lesson, with the sanitizers that catch a
+//              student's run-time errors, against the same build without
+//              them: compile time, start-up and peak memory of logic_ops;
 //   grading    ./course grade of thirty ordinary submissions (logic_ops
 //              with a comment of their own each) on logic_ops's sessions,
 //              against compiling and linking each alone with the same
@@ -187,10 +190,75 @@ Recipe read_recipe(const std::string& file)
             r.before.push_back(value);
         else if (kind == "include")
             r.before.push_back("-I" + value);
-        else if (kind == "library" || kind == "link")
+        else if (kind == "object" || kind == "library" || kind == "link")
             r.after.push_back(value);
     }
     return r;
+}
+
+// The same without what the checked build adds: the sanitizers, the C++
+// library's checks and the objects that set them up.
+Recipe plain(Recipe r)
+{
+    auto checked = [](const std::string& a) {
+        return a.rfind("-fsanitize", 0) == 0 || a.rfind("-fno-sanitize", 0) == 0 ||
+               a == "-fno-omit-frame-pointer" || a == "-D_GLIBCXX_ASSERTIONS" ||
+               a.find("frame_checks") != std::string::npos;
+    };
+    r.before.erase(std::remove_if(r.before.begin(), r.before.end(), checked), r.before.end());
+    r.after.erase(std::remove_if(r.after.begin(), r.after.end(), checked), r.after.end());
+    return r;
+}
+
+// The checked build (./course run's, with the sanitizers) against the same
+// build without them: compiling logic_ops, its start-up and its peak memory.
+bool checked_build_rows(const std::string& run_bin)
+{
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "course_bench.XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr)
+        return false;
+    const fs::path dir = tmpl;
+    const Recipe checked = read_recipe(run_bin + "/../tool/student-build.txt");
+    const Recipe unchecked = plain(checked);
+    auto compile = [&](const Recipe& r, const std::string& out) {
+        std::vector<std::string> a = r.before;
+        a.push_back(COURSE_SOURCE_DIR "/logic_ops/main.cpp");
+        a.insert(a.end(), r.after.begin(), r.after.end());
+        a.insert(a.end(), {"-o", (dir / out).string()});
+        auto start = clock_type::now();
+        bool built = course::run(course::Spawn(r.compiler, a), "", 120s).exit.code == 0;
+        return built ? seconds_since(start) : -1.0;
+    };
+    std::vector<double> with, without;
+    for (int i = 0; i < 3; ++i) {
+        with.push_back(compile(checked, "checked"));
+        without.push_back(compile(unchecked, "plain"));
+    }
+    if (*std::min_element(with.begin(), with.end()) < 0 ||
+        *std::min_element(without.begin(), without.end()) < 0) {
+        fs::remove_all(dir);
+        std::fprintf(stderr,
+                     "course_bench: logic_ops did not compile from the run build's recipe\n");
+        return false;
+    }
+    row("checked build (sanitizers): compiling and linking logic_ops, against without them",
+        median(with), median(without), "s", "under 2x");
+    std::vector<double> start, base_start, rss, base_rss;
+    for (int i = 0; i < 30; ++i) {
+        RunFigures c = measure_run(course::Spawn((dir / "checked").string()), "");
+        RunFigures p = measure_run(course::Spawn((dir / "plain").string()), "");
+        start.push_back(c.wall * 1000);
+        base_start.push_back(p.wall * 1000);
+        rss.push_back(c.rss_mb);
+        base_rss.push_back(p.rss_mb);
+    }
+    fs::remove_all(dir);
+    row("checked build: logic_ops's start-up to exit, no input", median(start), median(base_start),
+        "ms", "under 2x");
+    row("checked build: logic_ops's peak memory", median(rss), median(base_rss), "MB",
+        "told, no goal (the sanitizers' shadow memory)");
+    return true;
 }
 
 // ./course grade of thirty submissions against compiling each alone, on
@@ -324,7 +392,7 @@ int main(int argc, char* argv[])
     }
     row("start-up to exit, no input", median(start), median(base_start), "ms", "under 1.2x");
 
-    if (!grading_row(run_bin))
+    if (!grading_row(run_bin) || !checked_build_rows(run_bin))
         return 1;
 
     // ./course run with nothing to rebuild. The first run builds the lesson

@@ -37,6 +37,32 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
        -Wno-analyzer-possible-null-dereference)
 endif()
 
+# The checked build, what ./course run builds (the preset "run"; check and
+# grade use it too): a student's run-time errors end the program at their
+# line instead of printing garbage. AddressSanitizer catches memory errors
+# (an index past an array, use after free, a stack overflow);
+# UndefinedBehaviorSanitizer the undefined behaviour (signed overflow,
+# division by zero, a shift too far, a null pointer); the C++ library's own
+# checks (_GLIBCXX_ASSERTIONS) an index past the end of a vector or a string,
+# which AddressSanitizer sees only past the vector's capacity. What the
+# programs tell the sanitizers is in frame/posix/checked_build.cpp, linked
+# into each (frame_checks).
+#
+# A lesson's int wraps on purpose (-fwrapv, above), and its recorded sessions
+# show it; with -fwrapv there is no signed overflow to report. A program of
+# one's own is where a student's overflow is a mistake: in the checked build
+# it goes without -fwrapv, and the overflow stops it. ./course grade builds a
+# submission as the lesson it is graded against, -fwrapv and all.
+option(COURSE_RUNTIME_CHECKS "Catch the programs' memory errors and undefined behaviour at run time" OFF)
+set(COURSE_CHECK_OPTIONS)
+set(COURSE_CHECK_LINK_OPTIONS)
+if(COURSE_RUNTIME_CHECKS AND NOT MSVC AND NOT WIN32)
+  set(COURSE_CHECK_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all
+      -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
+  set(COURSE_CHECK_LINK_OPTIONS -fsanitize=address,undefined)
+  list(APPEND COURSE_LESSON_OPTIONS ${COURSE_CHECK_OPTIONS})
+endif()
+
 function(course_warnings target)
   if(MSVC)
     target_compile_options(${target} PRIVATE ${COURSE_WARNING_OPTIONS} $<$<BOOL:${COURSE_WERROR}>:/WX>)
@@ -51,7 +77,15 @@ function(add_lesson name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE frame)
   course_warnings(${name})
-  target_compile_options(${name} PRIVATE ${COURSE_LESSON_OPTIONS})
+  set(options ${COURSE_LESSON_OPTIONS})
+  if(COURSE_OWN_PROGRAM AND COURSE_CHECK_OPTIONS)
+    list(REMOVE_ITEM options -fwrapv)
+  endif()
+  target_compile_options(${name} PRIVATE ${options})
+  if(COURSE_CHECK_OPTIONS)
+    target_link_options(${name} PRIVATE ${COURSE_CHECK_LINK_OPTIONS})
+    target_link_libraries(${name} PRIVATE frame_checks)
+  endif()
   if(NOT COURSE_OWN_PROGRAM)
     install(TARGETS ${name} RUNTIME DESTINATION bin)
   endif()

@@ -1,11 +1,13 @@
 // What the tool tells a student who mistyped: hints after the compiler's
-// messages, and the names nearest to a mistyped one.
+// messages, the names nearest to a mistyped one, and what a crash was.
 #include "commands.h"
 
+#include "crash.h"
 #include "hints.h"
 #include "messages.h"
 #include "names.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -44,5 +46,22 @@ int suggest_command(const std::vector<std::string>& args)
     const std::vector<std::string> names(args.begin() + 1, args.end());
     for (const std::string& name : course::nearest_names(args[0], names))
         std::cout << name << "\n";
+    return 0;
+}
+
+int explain_command(const std::vector<std::string>& args)
+{
+    if (args.size() != 3) {
+        std::cerr << "usage: course_tool explain STATUS REPORT_FILE PROGRAM_DIR\n";
+        return 2;
+    }
+    std::ostringstream report;
+    if (!args[1].empty()) {
+        std::ifstream in(args[1], std::ios::binary);
+        report << in.rdbuf();
+    }
+    for (const std::string& line :
+         course::explain(std::atoi(args[0].c_str()), report.str(), args[2], course::russian()))
+        std::cerr << "course: " << line << "\n";
     return 0;
 }

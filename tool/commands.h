@@ -13,3 +13,10 @@ int hints_command(const std::vector<std::string>& args);
 
 // suggest TYPED NAME...: the names nearest to TYPED, one a line.
 int suggest_command(const std::vector<std::string>& args);
+
+// explain STATUS REPORT_FILE PROGRAM_DIR: after a program of the checked
+// build ended with the shell's STATUS (128 + N for a signal) and perhaps left
+// the sanitizer's report in REPORT_FILE (empty: none), "course: " lines on
+// standard error that say what happened, where in PROGRAM_DIR's sources, and
+// how to look closer (crash.h). Nothing when it ended by itself with no report.
+int explain_command(const std::vector<std::string>& args);

@@ -4,6 +4,7 @@
 //   course_tool record NAME SESSIONS PROGRAM
 //   course_tool hints MESSAGES_FILE COURSE_DIR     (commands.h)
 //   course_tool suggest TYPED NAME...
+//   course_tool explain STATUS REPORT_FILE PROGRAM_DIR
 //
 // check holds PROGRAM to each case of the file SESSIONS (check.h): the bytes
 // it writes, where it reads and waits for a key, within the limits; for a
@@ -291,12 +292,15 @@ int main(int argc, char* argv[])
         return hints_command(rest);
     if (verb == "suggest")
         return suggest_command(rest);
+    if (verb == "explain")
+        return explain_command(rest);
     if (verb == "grade")
         return course::grade(rest);
     if (args.size() != 4 || (verb != "check" && verb != "record")) {
         std::cerr << "usage: course_tool check|record NAME SESSIONS PROGRAM\n"
                      "       course_tool hints MESSAGES_FILE COURSE_DIR\n"
                      "       course_tool suggest TYPED NAME...\n"
+                     "       course_tool explain STATUS REPORT_FILE PROGRAM_DIR\n"
                      "       course_tool grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]\n";
         return 2;
     }

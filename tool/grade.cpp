@@ -100,6 +100,7 @@ struct Recipe {
     std::string compiler;
     std::vector<std::string> options;  // before the sources
     std::string include;               // the frame's header
+    std::vector<std::string> objects;  // linked into every program of the build
     std::string library;               // the frame
     std::vector<std::string> link;     // after the sources
 };
@@ -123,6 +124,8 @@ Recipe read_recipe()
             r.options.push_back(value);
         else if (kind == "include")
             r.include = value;
+        else if (kind == "object")
+            r.objects.push_back(value);
         else if (kind == "library")
             r.library = value;
         else if (kind == "link")
@@ -186,6 +189,7 @@ bool build(Submission& s, const Recipe& r, const fs::path& scratch)
     args.push_back("-I" + r.include);
     for (const std::string& source : s.sources)
         args.push_back(source[0] == '-' ? "./" + source : source);
+    args.insert(args.end(), r.objects.begin(), r.objects.end());
     args.push_back(r.library);
     args.insert(args.end(), r.link.begin(), r.link.end());
     args.push_back("-o");

@@ -53,7 +53,11 @@
 // is continued in the foreground the wait mode comes back, and if it is
 // continued in the background the wait ends. A signal ignored when the wait
 // starts stays ignored, and one the program handles itself stays the
-// program's.
+// program's. So does one that a sanitizer handles (the checked build:
+// AddressSanitizer takes SIGSEGV, SIGBUS, SIGFPE and SIGABRT to report
+// them); a crash it reports during the wait ends the program through the
+// sanitizer's death callback, which puts the terminal back under the same
+// rule.
 #include "key_wait.h"
 #include "../console.h"
 
@@ -74,6 +78,13 @@
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
+
+// The sanitizers' runtime, in a program of the checked build: it calls the
+// callback just before it ends the program after a report. Elsewhere there is
+// no such function, and the address is null.
+extern "C" void
+__sanitizer_set_death_callback(void (*callback)())  // NOLINT(bugprone-reserved-identifier)
+    __attribute__((weak));
 
 namespace {
 
@@ -476,6 +487,17 @@ void consume_key_press(int fd, int typed_ahead)
         freelocale(encoding);
 }
 
+void put_back_at_death()
+{
+    put_back(tty_fd);
+}
+
+void on_sanitizer_death(void (*callback)())
+{
+    if (__sanitizer_set_death_callback != nullptr)
+        __sanitizer_set_death_callback(callback);
+}
+
 // Puts everything back in an order no signal can upset: with the handled
 // signals still blocked, first the terminal, then the actions; only then the
 // program's mask, so that a signal which came meanwhile acts on a restored
@@ -488,6 +510,7 @@ void end_wait(int fd, const sigset_t& program_mask)
             sigaction(sig, &previous[sig], nullptr);
     }
     tty_fd = -1;
+    on_sanitizer_death(nullptr);
     sigprocmask(SIG_SETMASK, &program_mask, nullptr);
 }
 
@@ -522,6 +545,7 @@ void wait_key()
 
     sigset_t program_mask = catch_signals();
     tty_fd = fd;
+    on_sanitizer_death(put_back_at_death);
     int typed_ahead = 0;
     if (wait_for_key(fd, program_mask, typed_ahead))
         consume_key_press(fd, typed_ahead);

@@ -590,8 +590,16 @@ std::string describe_ending(const LimitedRun& run, const Limits& limits, bool ru
                   "не хватило памяти: она заняла больше " + size_words(limits.memory, true));
     case Ending::Signal: break;
     }
-    const std::string name = signal_name(run.signal);
-    switch (run.signal) {
+    return describe_signal(run.signal, ru);
+}
+
+std::string describe_signal(int sig, bool ru)
+{
+    auto in = [ru](const std::string& en, const std::string& russian_text) {
+        return ru ? russian_text : en;
+    };
+    const std::string name = signal_name(sig);
+    switch (sig) {
     case SIGSEGV:
         return in("segmentation fault (SIGSEGV): it read or wrote memory that is not its own",
                   "ошибка сегментации (SIGSEGV): она читала или писала чужую память");
@@ -625,7 +633,7 @@ std::string describe_ending(const LimitedRun& run, const Limits& limits, bool ru
         return in("terminated (SIGTERM): something outside asked it to end",
                   "завершена (SIGTERM): её извне попросили завершиться");
     default:
-        return in("ended by the signal " + name + " (" + strsignal(run.signal) +
+        return in("ended by the signal " + name + " (" + strsignal(sig) +
                       "): sent from outside, or by the program itself",
                   "завершена сигналом " + name + ": он пришёл извне или от самой программы");
     }

@@ -104,5 +104,9 @@ LimitedRun run_limited(const Spawn& program, std::string_view input, const Limit
 std::string describe_ending(const LimitedRun& run, const Limits& limits);
 // The same in the language asked for, whatever the user's is.
 std::string describe_ending(const LimitedRun& run, const Limits& limits, bool in_russian);
+// The part of it for a run ended by the signal `sig`: what the signal means
+// for a program, in the language asked for. For example "abort (SIGABRT): it
+// stopped itself, ...".
+std::string describe_signal(int sig, bool in_russian);
 
 }  // namespace course

@@ -1,0 +1,152 @@
+// ./course run of a student's own program that crashes: after the program's
+// own output, what happened in plain words in the student's language, the
+// line of their code where it did, and how to look closer.
+//
+// One program of one's own holds every fault, chosen by its argument, so
+// that the whole table shares one copy of the tree and one build of it.
+#include "course_tree.h"
+
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using course_tree::build_time;
+using course_tree::russian;
+
+// The faults, a few lines each, after the same output: a line and the start
+// of another, with no line end (which a crash must not lose).
+const char* const program = R"(#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace std;
+
+int deeper(int n) { int a[64] = {n}; return deeper(n + 1) + a[n % 64]; }
+
+int main(int argc, char* argv[])
+{
+    string fault = argc > 1 ? argv[1] : "";
+    int n = argc + 1;  // 3, and the compiler cannot know it
+    int a[3] = {1, 2, 3};
+    vector<int> v(3);
+    int* p = nullptr;
+    cout << "before the fault" << endl << n << ", ";
+    if (fault == "array") cout << a[n] << endl;
+    if (fault == "vector") cout << v[n] << endl;
+    if (fault == "null") cout << *p << endl;
+    if (fault == "freed") { int* q = new int(n); delete q; cout << *q << endl; }
+    if (fault == "overflow") { int big = 2147483647; big += n; cout << big << endl; }
+    if (fault == "division") cout << 10 / (n - 3) << endl;
+    if (fault == "shift") cout << (1 << (n + 30)) << endl;
+    if (fault == "recursion") cout << deeper(n) << endl;
+    if (fault == "abort") abort();
+    if (fault == "exception") throw runtime_error("no such thing");
+    return 0;
+}
+)";
+
+struct Fault {
+    const char* name;
+    const char* argument;
+    const char* line_holds;  // the text of the line the fault is at
+    const char* english;     // a part of what happened, in each language
+    const char* in_russian;
+};
+void PrintTo(const Fault& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+const Fault faults[] = {
+    {"IndexPastAnArray", "array", "fault == \"array\"", "an index past the end of an array",
+     "индекс за границей массива"},
+    {"IndexPastAVector", "vector", "fault == \"vector\"",
+     "an index past the end of a vector or a string", "индекс за границей vector или string"},
+    {"NullPointer", "null", "fault == \"null\"", "a null pointer", "нулевой указатель"},
+    {"UseAfterFree", "freed", "fault == \"freed\"", "use after free",
+     "обращение к освобождённой памяти"},
+    {"SignedOverflow", "overflow", "fault == \"overflow\"", "signed overflow",
+     "переполнение знакового целого"},
+    {"DivisionByZero", "division", "fault == \"division\"", "division by zero: an integer",
+     "деление на ноль: целое"},
+    {"ShiftTooFar", "shift", "fault == \"shift\"", "a shift too far", "слишком далёкий сдвиг"},
+    {"EndlessRecursion", "recursion", "int deeper", "stack overflow", "переполнение стека"},
+    {"Abort", "abort", "fault == \"abort\"", "abort (SIGABRT)", "аварийное завершение (SIGABRT)"},
+    {"UncaughtException", "exception", "fault == \"exception\"", "an exception that nothing caught",
+     "исключение, которое никто не перехватил"},
+};
+
+// The tree with the program built, once for the whole table.
+class Tree : public course_tree::CourseTree {
+public:
+    void TestBody() override {}
+    void make()
+    {
+        share_compiles_ = false;  // the reports name the copy's own files
+        SetUp();
+        if (dir_.empty())
+            return;
+        ASSERT_EQ(course::run(course({"new", "mine"}), "", build_time).exit.code, 0);
+        std::ofstream(dir_ / "mine/main.cpp", std::ios::binary | std::ios::trunc) << program;
+        // The first crash builds the program, and the course's tool too.
+        auto first = course::run(course({"run", "mine", "abort"}), "", 600s);
+        ASSERT_TRUE(first.exit.exited) << first.err;
+    }
+    bool made() const { return !dir_.empty(); }
+    using CourseTree::course;
+    using CourseTree::line_of;
+    using CourseTree::TearDown;
+};
+
+class RunTimeFault : public testing::TestWithParam<Fault> {
+protected:
+    static void SetUpTestSuite()
+    {
+        tree_ = std::make_unique<Tree>();
+        tree_->make();
+    }
+    static void TearDownTestSuite()
+    {
+        tree_->TearDown();
+        tree_.reset();
+    }
+    static std::unique_ptr<Tree> tree_;
+};
+std::unique_ptr<Tree> RunTimeFault::tree_;
+
+TEST_P(RunTimeFault, IsNamedAtItsLineAfterTheProgramsOutput)
+{
+    if (HasFatalFailure() || !tree_->made())
+        GTEST_SKIP() << "the tree was not made";
+    const Fault& f = GetParam();
+    const std::string where =
+        "mine/main.cpp:" + std::to_string(tree_->line_of("mine/main.cpp", f.line_holds));
+    for (bool ru : {false, true}) {
+        SCOPED_TRACE(ru ? "Russian" : "English");
+        auto r = course::run(
+            tree_->course({"run", "mine", f.argument}, ru ? russian : course::utf8_env()), "", 60s);
+        ASSERT_TRUE(r.exit.exited) << r.err;
+        EXPECT_EQ(r.out, "before the fault\n3, ");
+        EXPECT_GT(r.exit.code, 128) << r.err;
+        const std::string what =
+            ru ? std::string("course: программа аварийно завершилась: ") + f.in_russian
+               : std::string("course: the program crashed: ") + f.english;
+        EXPECT_NE(r.err.find(what), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find((ru ? "course: где: " : "course: where: ") + where + ": "),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find(ru ? "course: подробнее: ./course debug mine, затем c, затем bt"
+                                : "course: to look closer: ./course debug mine, then c, then bt"),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crash, RunTimeFault, testing::ValuesIn(faults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
