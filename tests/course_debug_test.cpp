@@ -210,7 +210,12 @@ TEST_F(CourseDebug, BacktraceAfterACrashNamesTheStudentsLine)
     wait_start(t, (dir_ / "crash/main.cpp").string(), "11", from);
     play(t,
          {
-             {"continue\r", {"Program received signal SIGSEGV", "17\t    *p = 1;"}},
+             // The checked build stops the program at the fault, in the
+             // sanitizer's abort; the student is shown their line.
+             {"continue\r",
+              {"runtime error: store to null pointer", "Program received signal SIGABRT",
+               " in main () at " + (dir_ / "crash/main.cpp").string() + ":17\r\n",
+               "17\t    *p = 1;", "course: the program stopped inside a library"}},
              {"bt\r", {"#0  ", " in main () at " + (dir_ / "crash/main.cpp").string() + ":17\r\n"}},
          },
          from);
