@@ -304,7 +304,9 @@ int main(int argc, char* argv[])
                      "       course_tool grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]\n";
         return 2;
     }
-    const std::string name = args[1], file = args[2], program = args[3];
+    const std::string& name = args[1];
+    const std::string& file = args[2];
+    const std::string& program = args[3];
     try {
         if (verb == "record")
             return record(name, file, program);

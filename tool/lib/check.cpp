@@ -92,9 +92,14 @@ CaseResult compare(const Case& c, const std::string& output, const std::vector<M
         const Step::Kind kind = s.kind == e.kind ? s.kind : seen_first ? s.kind : e.kind;
         r.fault = kind == Step::Key ? Fault::Key : Fault::Input;
         if (kind == Step::Key && s.kind == e.kind)
-            r.reason =
-                tr("it waits for a key " + where + "; the case has the wait " + case_where,
-                   "программа ждёт клавишу " + where + ", а в случае ожидание " + case_where);
+            r.reason = tr(std::string("it waits for a key ")
+                              .append(where)
+                              .append("; the case has the wait ")
+                              .append(case_where),
+                          std::string("программа ждёт клавишу ")
+                              .append(where)
+                              .append(", а в случае ожидание ")
+                              .append(case_where));
         else if (kind == Step::Key && seen_first)
             r.reason = case_waits
                            ? tr("it waits for a key " + where + ", before the case does",
@@ -119,9 +124,14 @@ CaseResult compare(const Case& c, const std::string& output, const std::vector<M
                        tr(" before it reads input; the case types it before that",
                           " до того, как прочесть ввод, а в случае он набран раньше");
         else if (kind == Step::Eof && s.kind == e.kind)
-            r.reason = tr(
-                "it reads to the end of the input " + where + "; the case has `eof` " + case_where,
-                "программа дочитывает ввод до конца " + where + ", а в случае `eof` " + case_where);
+            r.reason = tr(std::string("it reads to the end of the input ")
+                              .append(where)
+                              .append("; the case has `eof` ")
+                              .append(case_where),
+                          std::string("программа дочитывает ввод до конца ")
+                              .append(where)
+                              .append(", а в случае `eof` ")
+                              .append(case_where));
         else if (kind == Step::Eof && seen_first)
             r.reason = tr("it asks for more input than the case gives, " + where,
                           "программа просит больше ввода, чем даёт случай, " + where);

@@ -10,8 +10,8 @@
 // case from the same two runs, so what it writes, check holds.
 #pragma once
 
-#include "run_limits.h"
 #include "process.h"
+#include "run_limits.h"
 #include "sandbox.h"
 #include "sessions.h"
 

@@ -18,8 +18,8 @@
 // that crashed with SIGSEGV.
 #pragma once
 
-#include "run_limits.h"
 #include "process.h"
+#include "run_limits.h"
 
 #include <memory>
 #include <stdexcept>
