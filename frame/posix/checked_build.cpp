@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <iostream>
 
+// The sanitizers' own names for these hooks, reserved to them by design.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 
 const char* __asan_default_options();
@@ -49,3 +51,4 @@ void __sanitizer_report_error_summary(const char* summary)
 }
 
 }  // extern "C"
+// NOLINTEND(bugprone-reserved-identifier)
