@@ -5,6 +5,7 @@
 // session of its own. It inherits the harness's token, though, so it is
 // found among the token's carriers, and ended with them.
 #include "harness.h"
+#include "proc.h"
 #include "qt_pair.h"
 
 #include <algorithm>
@@ -23,16 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string message = qt_pair::launched_message();
-
-std::vector<std::string> cmdline(pid_t pid)
-{
-    std::ifstream f("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    std::vector<std::string> argv;
-    std::string arg;
-    while (std::getline(f, arg, '\0'))
-        argv.push_back(arg);
-    return argv;
-}
 
 fs::path proc_link(pid_t pid, const char* name)
 {
@@ -98,7 +89,7 @@ protected:
             // and while the kernel executes it, its program file changes a moment
             // before its new arguments are laid out (its cmdline reads empty).
             if (found.size() == 1 && proc_link(found[0], "exe").filename() == "arg_recv.bin" &&
-                !cmdline(found[0]).empty()) {
+                !course::proc::cmdline(found[0]).empty()) {
                 seen.push_back(found[0]);
                 return found[0];
             }
@@ -120,7 +111,7 @@ TEST_P(ArgLaunchArgs, StartsOneReceiverWithTheTwoNumbersInItsOwnDirectory)
     pid_t r = wait_for_receiver(p);
     ASSERT_GT(r, 0) << "no receiver started";
 
-    std::vector<std::string> argv = cmdline(r);
+    std::vector<std::string> argv = course::proc::cmdline(r);
     ASSERT_EQ(argv.size(), 3u);
     EXPECT_EQ(fs::path(argv[0]).filename(), "arg_recv.bin");
     EXPECT_EQ(argv[1], "3.1415");

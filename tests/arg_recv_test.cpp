@@ -2,6 +2,7 @@
 // standard error, then one character read from standard input, then Qt's
 // event loop, which nothing ends but the test. Without a locale, what Qt
 // itself says comes first (see qt_pair.h).
+#include "proc.h"
 #include "qt_pair.h"
 #include "tables.h"
 
@@ -13,16 +14,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Whether the process sleeps in read() on its standard input: the system
-// call it is blocked in, with its first argument, from /proc.
-bool reading_stdin(pid_t pid)
-{
-    std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
-    std::string line;
-    std::getline(f, line);
-    return line.rfind(std::to_string(SYS_read) + " 0x0 ", 0) == 0;
-}
 
 // Pumps the process's output until the condition holds or the time is up.
 bool wait_until(course::Process& p, const std::function<bool()>& done, course::ms timeout = 10s)
@@ -71,17 +62,17 @@ TEST_P(ArgRecv, WritesTheMessageReadsACharacterAndStaysRunning)
     const std::string err = qt_pair::note(locale.env) + qt_pair::message(c.x, c.y);
 
     // The message is complete before the program waits for the character.
-    ASSERT_TRUE(wait_until(p, [&] { return reading_stdin(p.pid()); })) << p.err();
+    ASSERT_TRUE(wait_until(p, [&] { return course::proc::reads_stdin(p.pid()); })) << p.err();
     p.collect(100ms);
     EXPECT_EQ(p.err(), err);
     EXPECT_EQ(p.out(), "");
 
     // After the character it sits in the event loop, and says nothing more.
     p.send("x\n");
-    EXPECT_TRUE(wait_until(p, [&] { return !reading_stdin(p.pid()); }));
+    EXPECT_TRUE(wait_until(p, [&] { return !course::proc::reads_stdin(p.pid()); }));
     p.collect(300ms);
     EXPECT_TRUE(p.running());
-    EXPECT_FALSE(reading_stdin(p.pid()));
+    EXPECT_FALSE(course::proc::reads_stdin(p.pid()));
     EXPECT_EQ(p.err(), err);
     EXPECT_EQ(p.out(), "");
 }
@@ -110,7 +101,7 @@ TEST(ArgRecvInput, EndOfInputLeadsIntoTheEventLoop)
     ASSERT_TRUE(p.wait_for_err("\n"));
     p.collect(300ms);
     EXPECT_TRUE(p.running());
-    EXPECT_FALSE(reading_stdin(p.pid()));
+    EXPECT_FALSE(course::proc::reads_stdin(p.pid()));
     EXPECT_EQ(p.err(), qt_pair::message("1", "2"));
 }
 

@@ -8,6 +8,7 @@
 // (its recipe is this build's); the last case goes through ./course in a
 // copy of the tree, from a folder of the user's outside it.
 #include "course_tree.h"
+#include "proc.h"
 #include "run_limits.h"
 #include "text.h"
 
@@ -141,14 +142,11 @@ struct TempDir {
 std::vector<pid_t> running_from(const fs::path& dir)
 {
     std::vector<pid_t> found;
-    for (const auto& e : fs::directory_iterator("/proc")) {
-        const std::string name = e.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
+    for (pid_t pid : course::proc::all()) {
         std::error_code ec;
-        fs::path exe = fs::read_symlink(e.path() / "exe", ec);
+        fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
         if (!ec && exe.string().rfind(dir.string(), 0) == 0)
-            found.push_back(std::stoi(name));
+            found.push_back(pid);
     }
     return found;
 }

@@ -14,6 +14,7 @@
 // is logic_ops, which only writes and waits.
 #include "key_wait.h"
 #include "lessons.h"
+#include "proc.h"
 
 #include <csignal>
 #include <cstdio>
@@ -405,44 +406,16 @@ TEST(KeyWaitAtShell, InTheBackgroundItDoesNotWait)
 
 // ---- not alone on the terminal ----------------------------------------------
 
-// A file of /proc/PID, or nothing once the process is gone (which it may be
-// midway through the reading).
-std::string proc_file(pid_t pid, const char* name)
-{
-    std::string text;
-    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/" + name).c_str(), "r");
-    if (!f)
-        return text;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    std::fclose(f);
-    return text;
-}
-
 // The processes of a process group that still run (zombies left out).
 std::vector<pid_t> group_members(pid_t group)
 {
     std::vector<pid_t> members;
-    DIR* proc = opendir("/proc");
-    if (!proc)
-        return members;
-    while (dirent* entry = readdir(proc)) {
-        pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid <= 0)
-            continue;
-        std::string text = proc_file(pid, "stat");
-        auto name_end = text.rfind(')');
-        if (name_end == std::string::npos)
-            continue;
-        std::istringstream fields(text.substr(name_end + 1));
-        char state = 0;
-        pid_t parent = 0, pgrp = 0;
-        if (fields >> state >> parent >> pgrp && pgrp == group && state != 'Z')
+    for (pid_t pid : course::proc::all()) {
+        // From the state on: the state, the parent, the process group.
+        std::vector<std::string> fields = course::proc::stat_fields(pid);
+        if (fields.size() > 2 && std::atol(fields[2].c_str()) == group && fields[0] != "Z")
             members.push_back(pid);
     }
-    closedir(proc);
     return members;
 }
 
@@ -450,7 +423,7 @@ std::vector<pid_t> group_members(pid_t group)
 // lets the signals it handles through only while it sleeps.
 bool sleeps_in_key_wait(pid_t pid)
 {
-    std::istringstream status(proc_file(pid, "status"));
+    std::istringstream status(course::proc::file(pid, "status"));
     std::string line;
     char state = 0;
     unsigned long long caught = 0, blocked = ~0ULL;

@@ -1,5 +1,7 @@
 #include "wine_console.h"
 
+#include "proc.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -27,21 +29,6 @@ namespace {
 bool installed(std::string_view path)
 {
     return !path.empty();
-}
-
-// The command line of a process, its arguments apart; empty when it is gone.
-std::vector<std::string> command_line(pid_t pid)
-{
-    std::ifstream f("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::vector<std::string> args;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i] == '\0') {
-            args.push_back(all.substr(start, i - start));
-            start = i + 1;
-        }
-    return args;
 }
 
 bool ends_with(std::string_view s, std::string_view end)
@@ -205,7 +192,7 @@ bool Window::xdotool(std::vector<std::string> args) const
 pid_t Window::find(std::string_view name) const
 {
     for (pid_t p : console_->carriers()) {
-        auto args = command_line(p);
+        auto args = course::proc::cmdline(p);
         if (!args.empty() && ends_with(args[0], name))
             return p;
     }

@@ -2,6 +2,7 @@
 // watchman that ends them all when the test program is cut short, how a
 // child becomes its program, and what /proc says of a process.
 #include "internal.h"
+#include "proc.h"
 
 #include <atomic>
 #include <cerrno>
@@ -114,24 +115,17 @@ std::string new_token()
 std::vector<pid_t> find_carriers(const std::string& token, bool any_of)
 {
     std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr)
-        return found;
-    while (dirent* e = readdir(proc)) {
-        char* end = nullptr;
-        long pid = std::strtol(e->d_name, &end, 10);
-        if (*end != '\0' || pid <= 0 || pid == getpid())
+    for (pid_t pid : proc::all()) {
+        if (pid == getpid())
             continue;
-        std::ifstream env(std::string("/proc/") + e->d_name + "/environ", std::ios::binary);
-        std::string entry;
-        while (std::getline(env, entry, '\0')) {
+        std::istringstream env(proc::file(pid, "environ"));
+        for (std::string entry; std::getline(env, entry, '\0');) {
             if (any_of ? entry.rfind(token, 0) == 0 : entry == token) {
-                found.push_back(static_cast<pid_t>(pid));
+                found.push_back(pid);
                 break;
             }
         }
     }
-    closedir(proc);
     return found;
 }
 
@@ -171,26 +165,10 @@ bool children_of(pid_t pid, std::vector<pid_t>& into)
 std::vector<pid_t> descendants_by_parent(pid_t pid)
 {
     std::vector<std::pair<pid_t, pid_t>> parents;  // (process, its parent)
-    if (DIR* proc = opendir("/proc")) {
-        while (dirent* e = readdir(proc)) {
-            char* end = nullptr;
-            long p = std::strtol(e->d_name, &end, 10);
-            if (*end != '\0' || p <= 0)
-                continue;
-            std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            // After the command's name, in parentheses: the state, then the parent.
-            auto close_paren = line.rfind(')');
-            if (close_paren == std::string::npos)
-                continue;
-            std::istringstream fields(line.substr(close_paren + 2));
-            std::string state;
-            long parent = 0;
-            if (fields >> state >> parent)
-                parents.emplace_back(static_cast<pid_t>(p), static_cast<pid_t>(parent));
-        }
-        closedir(proc);
+    for (pid_t p : proc::all()) {
+        std::vector<std::string> fields = proc::stat_fields(p);
+        if (fields.size() > 1)
+            parents.emplace_back(p, static_cast<pid_t>(std::atol(fields[1].c_str())));
     }
     std::vector<pid_t> found{pid};
     for (std::size_t i = 0; i < found.size(); ++i)
@@ -335,26 +313,12 @@ using namespace detail;
 ProcStat proc_stat(pid_t pid)
 {
     ProcStat st;
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(file, line);
-    // The command's name, in parentheses, may hold anything: the fields
-    // after it are counted from its last ')'.
-    auto close_paren = line.rfind(')');
-    if (close_paren == std::string::npos)
-        return st;
-    std::istringstream fields(line.substr(close_paren + 2));
     // From the state on: state(3) ... utime(14) stime(15).
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 3)
-            st.state = field[0];
-        if (i == 14)
-            utime = std::stol(field);
-        if (i == 15)
-            stime = std::stol(field);
-    }
+    std::vector<std::string> fields = proc::stat_fields(pid);
+    if (fields.size() < 13)
+        return st;
+    st.state = fields[0][0];
+    long utime = std::atol(fields[11].c_str()), stime = std::atol(fields[12].c_str());
     st.cpu_seconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
     return st;
 }

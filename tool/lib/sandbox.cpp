@@ -14,6 +14,7 @@
 
 #include "internal.h"
 #include "messages.h"
+#include "proc.h"
 
 #include <algorithm>
 #include <atomic>
@@ -276,7 +277,7 @@ bool Sandbox::Impl::cgroup_saw_oom() const
 
 // The processes in the sandbox: bubblewrap's first child in it and all that
 // descend from it (an orphan in the sandbox is handed to that first child,
-// never outside), read from the children files of /proc.
+// never outside).
 std::vector<pid_t> Sandbox::Impl::members()
 {
     std::vector<pid_t> found;
@@ -292,22 +293,7 @@ std::vector<pid_t> Sandbox::Impl::members()
     // The number may have been taken by another process since.
     if (first_pid <= 0 || pid_namespace.empty() || namespace_of(first_pid) != pid_namespace)
         return found;
-    found.push_back(first_pid);
-    for (std::size_t next = 0; next < found.size(); ++next) {
-        std::string tasks = "/proc/" + std::to_string(found[next]) + "/task";
-        DIR* dir = opendir(tasks.c_str());
-        if (dir == nullptr)
-            continue;
-        while (dirent* e = readdir(dir)) {
-            if (e->d_name[0] == '.')
-                continue;
-            std::istringstream children(read_file(tasks + "/" + e->d_name + "/children"));
-            for (pid_t child = 0; children >> child;)
-                found.push_back(child);
-        }
-        closedir(dir);
-    }
-    return found;
+    return detail::with_descendants(first_pid);
 }
 
 void Sandbox::Impl::end_all()
@@ -482,7 +468,7 @@ bool Sandbox::memory_exceeded()
         static const long page = sysconf(_SC_PAGESIZE);
         std::size_t resident = 0;
         for (pid_t pid : s.members()) {
-            std::istringstream statm(read_file("/proc/" + std::to_string(pid) + "/statm"));
+            std::istringstream statm(proc::file(pid, "statm"));
             std::size_t size = 0, pages = 0;
             if (statm >> size >> pages)
                 resident += pages * static_cast<std::size_t>(page);

@@ -1,6 +1,7 @@
 // A child on a pseudo-terminal: the terminal seen from the keyboard's side,
 // and a program as the foreground job of a tiny shell.
 #include "internal.h"
+#include "proc.h"
 
 #include <cerrno>
 #include <csignal>
@@ -206,32 +207,6 @@ bool Terminal::wait_key_wait(ms timeout)
     return true;
 }
 
-namespace {
-
-// Whether the process is blocked in a read of its standard input.
-bool reads_stdin(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-    long number = -1;
-    std::string fd;
-    file >> number >> fd;
-    return file && number == SYS_read && fd == "0x0";
-}
-
-// How often the process has given up the processor of its own accord: once
-// more each time it blocks.
-long voluntary_switches(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    }
-    return -1;
-}
-
-}  // namespace
-
 bool Terminal::wait_asks(Asks& asks, ms timeout)
 {
     auto until = clock::now() + timeout;
@@ -249,9 +224,9 @@ bool Terminal::wait_asks(Asks& asks, ms timeout)
         // The reader may be the job itself or a process under it (a
         // program started through a sandbox).
         for (pid_t reader : unread == 0 ? with_descendants(pid_) : std::vector<pid_t>{}) {
-            if (!reads_stdin(reader))
+            if (!proc::reads_stdin(reader))
                 continue;
-            long switches = voluntary_switches(reader);
+            long switches = proc::voluntary_switches(reader);
             if (reader == reader_ && switches == reads_seen_)
                 continue;
             reader_ = reader;

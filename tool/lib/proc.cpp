@@ -1,0 +1,74 @@
+#include "proc.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/syscall.h>
+
+namespace course::proc {
+
+std::string file(pid_t pid, std::string_view name)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + std::string(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<pid_t> all()
+{
+    std::vector<pid_t> found;
+    DIR* dir = opendir("/proc");
+    if (dir == nullptr)
+        return found;
+    while (dirent* e = readdir(dir)) {
+        char* end = nullptr;
+        long pid = std::strtol(e->d_name, &end, 10);
+        if (*end == '\0' && pid > 0)
+            found.push_back(static_cast<pid_t>(pid));
+    }
+    closedir(dir);
+    return found;
+}
+
+std::vector<std::string> cmdline(pid_t pid)
+{
+    std::istringstream all_args(file(pid, "cmdline"));
+    std::vector<std::string> args;
+    for (std::string arg; std::getline(all_args, arg, '\0');)
+        args.push_back(arg);
+    return args;
+}
+
+std::vector<std::string> stat_fields(pid_t pid)
+{
+    const std::string line = file(pid, "stat");
+    auto close_paren = line.rfind(')');
+    std::vector<std::string> fields;
+    if (close_paren == std::string::npos)
+        return fields;
+    std::istringstream rest(line.substr(close_paren + 1));
+    for (std::string field; rest >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+bool reads_stdin(pid_t pid)
+{
+    std::istringstream call(file(pid, "syscall"));
+    long number = -1;
+    std::string fd;
+    return call >> number >> fd && number == SYS_read && fd == "0x0";
+}
+
+long voluntary_switches(pid_t pid)
+{
+    std::istringstream status(file(pid, "status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+    }
+    return -1;
+}
+
+}  // namespace course::proc
