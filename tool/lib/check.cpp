@@ -174,9 +174,13 @@ bool typeable(const Case& c)
 
 TerminalRun run_on_terminal(const std::string& program, const Case& c, const Limits& limits)
 {
-    const auto until = clock::now() + limits.time;
     Sandbox sandbox(limits);
     Terminal term(sandbox.wrap(lesson_spawn(program), true), plain_line_editor());
+    // The time limit counts from when the sandbox has started the program.
+    const auto start_by = clock::now() + limits.start;
+    while (!sandbox.started() && term.running() && clock::now() < start_by)
+        term.collect(ms(5));
+    const auto until = clock::now() + limits.time;
 
     std::vector<const Step*> inputs;
     for (const Step& st : c.steps)

@@ -1,18 +1,34 @@
 #include "proc.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <sstream>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 namespace course::proc {
 
+// With read(2), not a stream: a process that ends midway makes the read
+// fail (ESRCH), which a stream would throw for.
 std::string file(pid_t pid, std::string_view name)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + std::string(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    const std::string path = "/proc/" + std::to_string(pid) + "/" + std::string(name);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0)
+            text.append(buf, static_cast<std::size_t>(n));
+        else if (!(n < 0 && errno == EINTR))
+            break;
+    }
+    close(fd);
+    return text;
 }
 
 std::vector<pid_t> all()

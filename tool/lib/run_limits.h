@@ -13,6 +13,10 @@ struct Limits {
     // A lesson ends in milliseconds; an endless loop, or a wait for input
     // that the case does not give, never does.
     std::chrono::milliseconds time = std::chrono::seconds(5);
+    // How long the sandbox may take to start the program, before the time
+    // above begins to count: a busy machine starts programs slowly, and that
+    // is not the program's fault.
+    std::chrono::milliseconds start = std::chrono::seconds(60);
     // Bytes of standard output (and as many of standard error) kept; past
     // them the program is stopped.
     std::size_t output = std::size_t{1} << 20;

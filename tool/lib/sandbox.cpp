@@ -501,10 +501,17 @@ LimitedRun run_limited(const Spawn& program, std::string_view input, const Limit
         p.cap_output(limits.output);
         p.send(input);
         p.close_stdin();
-        const auto deadline = detail::clock::now() + limits.time;
+        // The time limit is the program's: it counts from when the sandbox
+        // has started it (Limits::start).
+        auto deadline = detail::clock::now() + limits.start;
+        bool counting = false;
         // The watch looks often; the kernel's cap needs only a look now and then.
         const ms slice = sandbox.memory_cap() == MemoryCap::Watch ? 20ms : 50ms;
         for (;;) {
+            if (!counting && sandbox.started()) {
+                counting = true;
+                deadline = detail::clock::now() + limits.time;
+            }
             auto left = std::chrono::duration_cast<ms>(deadline - detail::clock::now());
             exit = p.wait_exit(std::max(ms(0), std::min(slice, left)));
             if (exit.exited)
