@@ -409,9 +409,15 @@ Spawn Sandbox::wrap(const Spawn& program, bool terminal) const
         "4",
     };
     // The program itself, where the private /tmp would hide it (a build in
-    // a scratch directory there).
-    if (path[0] == '/')
+    // a scratch directory there); by its real path, since bubblewrap will
+    // not mount over a symbolic link (/bin is one on a merged /usr).
+    if (path.rfind("/tmp/", 0) == 0) {
+        if (char* real = realpath(path.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
         args.insert(args.end(), {"--ro-bind", path, path});
+    }
     if (!terminal)
         args.emplace_back("--new-session");
     for (const char* rest : {"--", "/bin/sh", "-c", inside_step, "sh"})
