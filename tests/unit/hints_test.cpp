@@ -280,6 +280,13 @@ const Output outputs[] = {
      {"a/main.cpp:6: stream_direction"},
      {""},
      "    wcout >> x;"},
+    {"ShiftTheWrongWayClang19",
+     "/c/a/main.cpp:6:10: error: invalid operands to binary expression ('ostream' (aka "
+     "'basic_ostream<char>') and 'const char[2]')\n",
+     false,
+     {"a/main.cpp:6: stream_direction"},
+     {""},
+     "    cout >> \"x\";"},
     {"RussianLetterInANameGcc",
      "/c/a/main.cpp:5:5: error: \u2018сout\u2019 was not declared in this scope\n",
      false,
