@@ -216,6 +216,16 @@ bool Terminal::wait_asks(Asks& asks, ms timeout)
             return true;
         }
         if (key_wait_mode(settings())) {
+            // All it wrote before the wait is in the terminal by now, but
+            // the terminal hands it on a little later, later still on a busy
+            // machine: it is read until nothing more comes for a moment.
+            auto settle = clock::now() + 500ms;
+            for (std::size_t seen = std::string::npos; seen != screen_.size();) {
+                seen = screen_.size();
+                if (clock::now() >= settle)
+                    break;
+                pump(clock::now() + 20ms);
+            }
             asks = Asks::Key;
             return true;
         }
