@@ -489,6 +489,35 @@ TEST_F(CourseCommand, RunsByNameOrDirectory)
     }
 }
 
+// A built program starts without the build being asked again, whoever built
+// it last. Only a run that asks Ninja writes its log, so a run that leaves no
+// log started the program at once.
+TEST_F(CourseCommand, BuiltProgramStartsWithoutAskingTheBuild)
+{
+    const fs::path log = dir_ / course_tree::run_build / "course-build.log";
+    auto run_without_build = [&](const char* after) {
+        SCOPED_TRACE(after);
+        fs::remove(log);
+        auto r = run({"run", "russian_echo"}, "Эхо\n");
+        EXPECT_EQ(r.out, "Русский вывод\nЭхо\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_FALSE(fs::exists(log)) << "the build was asked";
+    };
+    ASSERT_EQ(run({"run", "russian_echo"}, "Эхо\n").exit.code, 0);
+    run_without_build("built by ./course run");
+
+    // Rebuilt by hand: the first run finds the program newer than its list
+    // of what it is made from, asks the build, and writes the list anew.
+    edit("russian_echo/main.cpp", "    return 0;\n", "    // edited\n    return 0;\n");
+    auto built = course::run(
+        course::Spawn(find_in_path("cmake"), {"--build", (dir_ / course_tree::run_build).string(),
+                                              "--target", "russian_echo"}),
+        "", build_time);
+    ASSERT_EQ(built.exit.code, 0) << built.out << built.err;
+    ASSERT_EQ(run({"run", "russian_echo"}, "Эхо\n").exit.code, 0);
+    run_without_build("rebuilt by hand");
+}
+
 // A lesson a student has edited: a compiler error stops the run with the
 // compiler's own messages on the screen; a warning is shown and the lesson
 // runs.
