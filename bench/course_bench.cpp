@@ -39,9 +39,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <malloc.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -89,32 +89,57 @@ WaitFigures measure_wait(const std::string& program, const std::string& last_out
 struct RunFigures {
     double wall = 0;
     double cpu = 0;
-    double rss_mb = 0;
     std::size_t out_bytes = 0;
 };
 
 RunFigures measure_run(const course::Spawn& spawn, const std::string& input)
 {
-    // The kernel counts into a child's peak memory what its parent had
-    // resident when it forked (the copy the child starts from, until exec).
-    // So the bench gives back the memory it freed since the last run: the
-    // output of the last echo, tens of megabytes, would else stand as the
-    // peak of the next program, the lesson's and the yardstick's alike.
-    malloc_trim(0);
     auto start = clock_type::now();
     auto r = course::run(spawn, input, 120s);
     RunFigures f;
     f.wall = seconds_since(start);
     f.cpu = r.exit.cpu_seconds;
-    f.rss_mb = static_cast<double>(r.exit.max_rss_kb) / 1024;
     f.out_bytes = r.out.size();
     return f;
 }
 
+// What the kernel counted of one run: the program's own peak memory and its
+// page faults, taken by bench/peak_memory, which starts it.
+struct Counts {
+    double rss_mb = 0;
+    double faults = 0;
+};
+
+Counts measure_counts(const course::Spawn& spawn, const std::string& input)
+{
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("course_bench_counts." + std::to_string(getpid())))
+                                 .string();
+    std::vector<std::string> args{file, spawn.path};
+    args.insert(args.end(), spawn.args.begin(), spawn.args.end());
+    course::run(course::Spawn(COURSE_PEAK_MEMORY, args, spawn.env, spawn.cwd), input, 120s);
+    long rss_kb = 0;
+    long faults = 0;
+    std::ifstream(file) >> rss_kb >> faults;
+    std::filesystem::remove(file);
+    return {static_cast<double>(rss_kb) / 1024, static_cast<double>(faults)};
+}
+
+// A figure with its unit; a count (no unit) whole.
+std::string figure(double value, const char* unit)
+{
+    char text[64];
+    if (*unit == '\0')
+        std::snprintf(text, sizeof text, "%.0f", value);
+    else
+        std::snprintf(text, sizeof text, "%.3g %s", value, unit);
+    return text;
+}
+
 void row(const char* what, double lesson, double baseline, const char* unit, const char* goal)
 {
-    std::printf("| %s | %.3g %s | %.3g %s | %.2fx | %s |\n", what, lesson, unit, baseline, unit,
-                baseline > 0 ? lesson / baseline : 0.0, goal);
+    std::printf("| %s | %s | %s | %.2fx | %s |\n", what, figure(lesson, unit).c_str(),
+                figure(baseline, unit).c_str(), baseline > 0 ? lesson / baseline : 0.0, goal);
 }
 
 // The Windows build's key wait under Wine, in a console window; two rows.
@@ -244,18 +269,24 @@ bool checked_build_rows(const std::string& run_bin)
     }
     row("checked build (sanitizers): compiling and linking logic_ops, against without them",
         median(with), median(without), "s", "under 2x");
-    std::vector<double> start, base_start, rss, base_rss;
+    std::vector<double> start, base_start, rss, base_rss, faults, base_faults;
     for (int i = 0; i < 30; ++i) {
-        RunFigures c = measure_run(course::Spawn((dir / "checked").string()), "");
-        RunFigures p = measure_run(course::Spawn((dir / "plain").string()), "");
-        start.push_back(c.wall * 1000);
-        base_start.push_back(p.wall * 1000);
+        start.push_back(measure_run(course::Spawn((dir / "checked").string()), "").wall * 1000);
+        base_start.push_back(measure_run(course::Spawn((dir / "plain").string()), "").wall * 1000);
+    }
+    for (int i = 0; i < 5; ++i) {
+        Counts c = measure_counts(course::Spawn((dir / "checked").string()), "");
+        Counts p = measure_counts(course::Spawn((dir / "plain").string()), "");
         rss.push_back(c.rss_mb);
         base_rss.push_back(p.rss_mb);
+        faults.push_back(c.faults);
+        base_faults.push_back(p.faults);
     }
     fs::remove_all(dir);
     row("checked build: logic_ops's start-up to exit, no input", median(start), median(base_start),
         "ms", "under 2x");
+    row("checked build: logic_ops's page faults, start-up to exit", median(faults),
+        median(base_faults), "", "told, no goal (what the start-up's time goes on)");
     row("checked build: logic_ops's peak memory", median(rss), median(base_rss), "MB",
         "told, no goal (the sanitizers' shadow memory)");
     return true;
@@ -373,10 +404,11 @@ int main(int argc, char* argv[])
         }
         wall.push_back(lesson.wall);
         cpu.push_back(lesson.cpu);
-        rss.push_back(lesson.rss_mb);
         base_wall.push_back(base.wall);
         base_cpu.push_back(base.cpu);
-        base_rss.push_back(base.rss_mb);
+        rss.push_back(measure_counts(course::Spawn(course::program("russian_echo")), line).rss_mb);
+        base_rss.push_back(
+            measure_counts(course::Spawn(course::program("narrow_echo")), line).rss_mb);
     }
     row("echo of a 20 MB line: wall time", median(wall), median(base_wall), "s", "under 1.5x");
     row("echo of a 20 MB line: processor time", median(cpu), median(base_cpu), "s", "under 1.5x");
