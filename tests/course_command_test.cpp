@@ -516,6 +516,12 @@ TEST_F(CourseCommand, BuiltProgramStartsWithoutAskingTheBuild)
     ASSERT_EQ(built.exit.code, 0) << built.out << built.err;
     ASSERT_EQ(run({"run", "russian_echo"}, "Эхо\n").exit.code, 0);
     run_without_build("rebuilt by hand");
+
+    // A file the build is configured from changed, and the program is the
+    // same: configured anew once, and then it starts at once again.
+    fs::last_write_time(dir_ / "programs.txt", fs::file_time_type::clock::now());
+    ASSERT_EQ(run({"run", "russian_echo"}, "Эхо\n").exit.code, 0);
+    run_without_build("configured anew");
 }
 
 // A lesson a student has edited: a compiler error stops the run with the
