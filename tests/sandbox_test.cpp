@@ -37,7 +37,7 @@ std::string home()
 
 bool exists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st = {};
     return lstat(path.c_str(), &st) == 0;
 }
 

@@ -258,6 +258,7 @@ public:
     void run(unsigned workers)
     {
         std::vector<std::thread> threads;
+        threads.reserve(workers);
         for (unsigned i = 0; i < workers; ++i)
             threads.emplace_back([this] { work(); });
         for (std::thread& t : threads)
@@ -427,6 +428,7 @@ int grade_class(const Command& cmd)
         unusable(sessions_file.string() + " has no case",
                  "в " + sessions_file.string() + " нет ни одного случая");
     std::vector<Submission> subs;
+    subs.reserve(cmd.submissions.size());
     for (const fs::path& folder : cmd.submissions)
         subs.push_back(find_sources(folder));
     check_writable(cmd.csv);
