@@ -66,18 +66,28 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
     }
     dir_ = dir;
     // A wineserver of our own, in the foreground (-f) so the harness owns
-    // it, that stays between two programs (-p10): one started by the first
-    // would leave with it. wineboot fills the prefix and starts Wine's
-    // services; they stay until the server is ended. Should the test program
-    // be killed, the server and the services end themselves seconds later.
+    // it, that stays until it is told to end (-p): a server started by a
+    // program leaves a moment after it, and Wine's services with it, so the
+    // next program would start them all again, and they would write to that
+    // program's standard error. The server needs its prefix directory to
+    // exist, or it leaves at once; wineboot then fills the prefix and starts
+    // the services, which stay until the server is ended. Should the test
+    // program be cut short, the harness ends them all.
+    std::error_code made;
+    if (!fs::create_directory(dir_ + "/prefix", made)) {
+        error_ = "cannot make the Wine prefix's directory: " + made.message();
+        return;
+    }
     server_ =
-        std::make_unique<course::Process>(course::Spawn(COURSE_WINESERVER, {"-f", "-p10"}, env()));
+        std::make_unique<course::Process>(course::Spawn(COURSE_WINESERVER, {"-f", "-p"}, env()));
     boot_ = std::make_unique<course::Process>(
         course::Spawn(COURSE_WINE, {"wineboot", "--init"}, env()));
     boot_->close_stdin();
     auto e = boot_->wait_exit(120s);
     if (!e.exited || e.code != 0)
         error_ = "wineboot did not make the prefix:\n" + boot_->err();
+    else if (!server_->running())
+        error_ = "the prefix's own wineserver ended:\n" + server_->err();
 }
 
 Prefix::~Prefix()
@@ -114,11 +124,6 @@ course::Env Prefix::env() const
 course::Spawn Prefix::wine(std::vector<std::string> args) const
 {
     return course::Spawn(COURSE_WINE, std::move(args), env());
-}
-
-pid_t Prefix::server() const
-{
-    return server_ ? server_->pid() : 0;
 }
 
 // ---- Desktop --------------------------------------------------------------------
@@ -273,7 +278,7 @@ bool Window::wait_lesson_exit(course::ms timeout)
 double Window::cpu_seconds() const
 {
     double sum = 0;
-    for (pid_t p : {lesson_pid_, host_pid_, desktop_.prefix().server()})
+    for (pid_t p : {lesson_pid_, host_pid_})
         if (p != 0)
             sum += course::proc_stat(p).cpu_seconds;
     return sum;

@@ -57,7 +57,6 @@ public:
     course::Env env() const;                         // for a Wine program in the prefix
     // A Wine program (wineconsole, or an .exe of the build) in the prefix.
     course::Spawn wine(std::vector<std::string> args) const;
-    pid_t server() const;  // the wineserver's process
 
     void fail(std::string why) { error_ = std::move(why); }
     void skip(std::string why) { skip_ = std::move(why); }
@@ -114,8 +113,10 @@ public:
     bool lesson_running() const;
     bool wait_lesson_exit(course::ms timeout = course::wait_limit);
 
-    // Processor time used so far by the lesson, the console host and the
-    // wineserver: what a waiting lesson costs under Wine.
+    // Processor time used so far by the lesson and its console host: what a
+    // waiting lesson costs under Wine. A poll shows there, in the lesson's
+    // own calls. The wineserver is left out: it serves every program of the
+    // prefix, and Wine's services go on starting in the first seconds.
     double cpu_seconds() const;
 
 private:
