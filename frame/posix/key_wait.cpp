@@ -222,18 +222,62 @@ void on_continue(int)
     continued = continued + 1;
 }
 
-// Ctrl-Z: restore the terminal, then stop as the default action would. The
-// shell may have stopped and continued the job before this runs (a parent
-// that knows nothing of job control stops at once, and `fg` follows); a stop
-// made then would never be continued. So the stop is made pending first and
-// let act only if no SIGCONT came since the handler began: one that comes
-// later discards the pending stop, or ends it.
+void on_background_change(int)
+{
+    // Nothing: it only interrupts the change the terminal refused.
+}
+
+// put_back(), but only while the lesson still has the terminal: the terminal
+// itself tells, in the very call that would change it, by refusing a change
+// from the background with SIGTTOU (caught here) when that is neither blocked
+// nor ignored. False when it refused: the shell has the terminal already.
+bool put_back_in_foreground(int fd)
+{
+    if (fd < 0 || !mode_set || same_mode(saved_mode, our_mode))
+        return true;
+    struct sigaction refused = {}, before;
+    refused.sa_handler = on_background_change;  // no SA_RESTART: the change fails
+    refused.sa_mask = handled;
+    sigaction(SIGTTOU, &refused, &before);
+    sigset_t ttou, mask;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_UNBLOCK, &ttou, &mask);
+    bool foreground = true;
+    if (holds(fd, our_mode) && tcsetattr(fd, TCSANOW, &saved_mode) != 0)
+        foreground = errno != EINTR && errno != EIO;  // EIO: an orphaned group
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    sigaction(SIGTTOU, &before, nullptr);
+    return foreground;
+}
+
+// Ctrl-Z: restore the terminal, then stop as the default action would.
+//
+// A parent that knows nothing of job control (sh -c, make, ./course run)
+// stops at once, and the shell may take the terminal back before this runs.
+// bash then puts its own mode back and sets its line editor's: a mode put
+// back here meanwhile would land on top of that, and the shell's next line
+// would show twice. So the terminal is put back only while the lesson still
+// has it; once the shell has it, the mode is left to the shell, which puts
+// its own back at once, and only one that does not (dash) finds it put back
+// here a moment later.
+//
+// The shell may also have stopped and continued the job before this runs; a
+// stop made then would never be continued. So the stop is made pending first
+// and let act only if no SIGCONT came since the handler began: one that
+// comes later discards the pending stop, or ends it.
 void on_stop_signal(int)
 {
     int saved_errno = errno;
     std::sig_atomic_t seen = continued;
     unblock(SIGCONT);  // counted at once from here on
-    put_back(tty_fd);
+    if (!put_back_in_foreground(tty_fd)) {
+        const timespec tick = {0, 2000000};  // 2 ms, 100 ms in all
+        for (int i = 0; i < 50 && continued == seen && holds(tty_fd, our_mode); ++i)
+            nanosleep(&tick, nullptr);
+        if (continued == seen)
+            put_back(tty_fd);
+    }
     set_action(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // pending, as it is blocked in here
     if (continued != seen)
