@@ -16,11 +16,13 @@
 #include "lessons.h"
 #include "proc.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -302,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, KeyWaitStoppedKilled,
 struct Parent {
     const char* name;
     std::string line;
+    ShellKind shell = ShellKind::bash;
 };
 
 void PrintTo(const Parent& p, std::ostream* os)
@@ -311,17 +314,44 @@ void PrintTo(const Parent& p, std::ostream* os)
 
 class KeyWaitJobControl : public testing::TestWithParam<Parent> {};
 
-// Ctrl-Z and `fg`, round after round, whoever started the lesson: bash
-// itself, or a parent that knows nothing of job control (sh -c, make, time),
-// which only bash sees stop and continue.
+// Whether the terminal leaves the lesson's wait mode, `waiting`, within
+// `timeout`. (bash's line editor has a mode without echo of its own.)
+bool wait_mode_left(Shell& sh, const termios& waiting, course::ms timeout)
+{
+    const auto same = [&waiting](const termios& t) {
+        return t.c_iflag == waiting.c_iflag && t.c_oflag == waiting.c_oflag &&
+               t.c_cflag == waiting.c_cflag && t.c_lflag == waiting.c_lflag &&
+               std::equal(std::begin(t.c_cc), std::end(t.c_cc), std::begin(waiting.c_cc));
+    };
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (same(sh.settings())) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Ctrl-Z and `fg`, round after round, whoever started the lesson: the shell
+// itself, or a parent that knows nothing of job control (sh -c, make, time,
+// ./course run), which stops at once, so that the shell may have the
+// terminal before the lesson has put it back. bash then puts its own mode
+// back and sets its line editor's, which must stay; dash does not, and the
+// lesson must. dash may show its prompt a moment before the lesson's
+// handler has run, sooner than anyone can type: so the next line is typed
+// once the wait's mode is gone, as a person would.
 TEST_P(KeyWaitJobControl, CtrlZAndFgNeverHang)
 {
-    Shell sh;
+    if (GetParam().shell == ShellKind::dash && access("/bin/dash", X_OK) != 0)
+        GTEST_SKIP() << "no /bin/dash";
+    Shell sh(course::utf8_env(), GetParam().shell);
     std::string before = stty(sh);
     start_waiting(sh, GetParam().line);
+    const termios waiting = sh.settings();
     for (int round = 0; round < 20; ++round) {
         sh.type("\x1a");
         ASSERT_TRUE(sh.wait_prompt()) << "round " << round << ": not stopped\n" << sh.screen();
+        ASSERT_TRUE(wait_mode_left(sh, waiting, 1s)) << "round " << round << ": still without echo";
         EXPECT_EQ(stty(sh), before) << "round " << round;
         sh.type("fg\n");
         ASSERT_TRUE(sh.wait_key_wait()) << "round " << round << ": not back in the wait\n"
@@ -332,10 +362,12 @@ TEST_P(KeyWaitJobControl, CtrlZAndFgNeverHang)
     EXPECT_EQ(stty(sh), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parents, KeyWaitJobControl,
-                         testing::Values(Parent{"Bash", lesson_line},
-                                         Parent{"ShC", "sh -c '" + lesson_line + "; true'"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Parents, KeyWaitJobControl,
+    testing::Values(Parent{"Bash", lesson_line}, Parent{"ShC", "sh -c '" + lesson_line + "; true'"},
+                    Parent{"Dash", lesson_line, ShellKind::dash},
+                    Parent{"ShCAtDash", "sh -c '" + lesson_line + "; true'", ShellKind::dash}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Output {
     const char* name;

@@ -254,13 +254,14 @@ bool put_back_in_foreground(int fd)
 // Ctrl-Z: restore the terminal, then stop as the default action would.
 //
 // A parent that knows nothing of job control (sh -c, make, ./course run)
-// stops at once, and the shell may take the terminal back before this runs.
+// stops at once, and the shell may take the terminal back while this runs.
 // bash then puts its own mode back and sets its line editor's: a mode put
-// back here meanwhile would land on top of that, and the shell's next line
-// would show twice. So the terminal is put back only while the lesson still
-// has it; once the shell has it, the mode is left to the shell, which puts
-// its own back at once, and only one that does not (dash) finds it put back
-// here a moment later.
+// back here after that would land on top of it, and the shell's next line
+// would show twice. So the change is made only if the lesson still has the
+// terminal when the change is made. Where the shell has it already, the
+// mode is put back only if the terminal still holds the wait's: the shell
+// has not put its own back yet (bash does so before it shows its prompt),
+// or does not at all (dash).
 //
 // The shell may also have stopped and continued the job before this runs; a
 // stop made then would never be continued. So the stop is made pending first
@@ -271,13 +272,8 @@ void on_stop_signal(int)
     int saved_errno = errno;
     std::sig_atomic_t seen = continued;
     unblock(SIGCONT);  // counted at once from here on
-    if (!put_back_in_foreground(tty_fd)) {
-        const timespec tick = {0, 2000000};  // 2 ms, 100 ms in all
-        for (int i = 0; i < 50 && continued == seen && holds(tty_fd, our_mode); ++i)
-            nanosleep(&tick, nullptr);
-        if (continued == seen)
-            put_back(tty_fd);
-    }
+    if (!put_back_in_foreground(tty_fd))
+        put_back(tty_fd);
     set_action(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // pending, as it is blocked in here
     if (continued != seen)
