@@ -231,6 +231,9 @@ void on_background_change(int)
 // itself tells, in the very call that would change it, by refusing a change
 // from the background with SIGTTOU (caught here) when that is neither blocked
 // nor ignored. False when it refused: the shell has the terminal already.
+// The refusal sends SIGTTOU to the whole process group, which is stopping by
+// Ctrl-Z anyway: a stop still pending there is discarded by the SIGCONT that
+// continues the job.
 bool put_back_in_foreground(int fd)
 {
     if (fd < 0 || !mode_set || same_mode(saved_mode, our_mode))
