@@ -94,7 +94,14 @@ void play(course::Terminal& t, const std::vector<Step>& steps, std::size_t& from
 void finish(course::Terminal& t, std::size_t from, const std::string& output)
 {
     t.type("continue\r");
-    ASSERT_TRUE(t.wait_key_wait()) << plain(t.screen()).substr(from);
+    // gdb's line editor has a mode without echo of its own: the key wait is
+    // the program's once the program has the terminal.
+    auto until = std::chrono::steady_clock::now() + course::wait_limit;
+    while ((t.foreground_group() == t.pid() || !course::key_wait_mode(t.settings())) &&
+           std::chrono::steady_clock::now() < until)
+        t.collect(course::ms(10));
+    ASSERT_NE(t.foreground_group(), t.pid()) << plain(t.screen()).substr(from);
+    ASSERT_TRUE(course::key_wait_mode(t.settings())) << plain(t.screen()).substr(from);
     t.type("x");
     ASSERT_TRUE(wait_after(t, course::crlf(output) + "[Inferior 1 (process ", from))
         << plain(t.screen());
