@@ -166,20 +166,19 @@ Exit Process::wait_exit(ms timeout)
     auto until = clock::now() + timeout;
     std::chrono::steady_clock::time_point grace{};
     for (;;) {
-        bool open = pump(until);
-        if (reap()) {
-            // Output is complete at end of file; something the program
-            // started may hold the pipes open, so give it a moment only.
-            if (!open)
-                break;
-            if (grace == clock::time_point{})
-                grace = clock::now() + 500ms;
-            if (clock::now() >= grace)
-                break;
-        }
-        if (clock::now() >= until || capped())
+        // Looked at before the pipes are read: once it has ended, all it
+        // wrote is in them, and is read whatever the time-out, up to the
+        // end of file. Something the program started may hold the pipes
+        // open, so that lasts a moment only.
+        const bool ended = reap();
+        if (ended && grace == clock::time_point{})
+            grace = clock::now() + 500ms;
+        const bool open = pump(ended ? grace : until);
+        if ((ended && !open) || capped())
             break;
-        if (!open && !reap())
+        if (clock::now() >= (ended ? grace : until))
+            break;
+        if (!open && !ended)
             usleep(5000);
     }
     return exit_;
