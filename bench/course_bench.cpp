@@ -26,9 +26,9 @@
 // script, which knows it, gives it: ./course bench.
 //
 // Each figure is the median of several runs, the two sides taking turns.
+#include "course/sessions/sessions.h"
 #include "harness.h"
 #include "key_wait.h"
-#include "sessions.h"
 #ifdef COURSE_WINDOWS_BIN
 #include "wine_console.h"
 #endif
@@ -248,7 +248,7 @@ bool checked_build_rows(const std::string& run_bin)
     const Recipe unchecked = plain(checked);
     auto compile = [&](const Recipe& r, const std::string& out) {
         std::vector<std::string> a = r.before;
-        a.push_back(COURSE_SOURCE_DIR "/logic_ops/main.cpp");
+        a.push_back(COURSE_SOURCE_DIR "/lessons/logic_ops/main.cpp");
         a.insert(a.end(), r.after.begin(), r.after.end());
         a.insert(a.end(), {"-o", (dir / out).string()});
         auto start = clock_type::now();
@@ -304,7 +304,7 @@ bool grading_row(const std::string& run_bin)
     const fs::path dir = tmpl;
     fs::create_directories(dir / "exercise");
     fs::copy_file(course::sessions_file("logic_ops"), dir / "exercise" / "sessions.txt");
-    std::ifstream lesson(fs::path(COURSE_SOURCE_DIR) / "logic_ops" / "main.cpp");
+    std::ifstream lesson(fs::path(COURSE_SOURCE_DIR) / "lessons" / "logic_ops" / "main.cpp");
     const std::string source{std::istreambuf_iterator<char>(lesson), {}};
     std::vector<std::string> args{"grade", (dir / "exercise").string()};
     for (int i = 0; i < count; ++i) {

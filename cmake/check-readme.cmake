@@ -8,7 +8,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/programs.cmake)
 cmake_policy(VERSION 3.25)
 get_filename_component(course_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
 
-course_parse_programs("${course_dir}/programs.txt")
+course_parse_programs("${course_dir}/lessons/programs.txt")
 if(COURSE_PROGRAMS_ERROR)
   message(FATAL_ERROR " ${COURSE_PROGRAMS_ERROR}")
 endif()

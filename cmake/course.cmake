@@ -90,3 +90,20 @@ function(add_lesson name)
     install(TARGETS ${name} RUNTIME DESTINATION bin)
   endif()
 endfunction()
+
+# A program of the Qt pair: its sources, on Qt 6 Core. SUFFIX: its file's
+# ending (the receiver is started by its file name, arg_recv.bin). STARTS: a
+# program it starts by name, looked for beside itself, so built with it.
+function(add_qt_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SUFFIX;STARTS" "")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  if(arg_SUFFIX)
+    set_target_properties(${name} PROPERTIES SUFFIX ${arg_SUFFIX})
+  endif()
+  if(arg_STARTS)
+    add_dependencies(${name} ${arg_STARTS})
+  endif()
+  target_link_libraries(${name} PRIVATE Qt6::Core)
+  course_warnings(${name})
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()

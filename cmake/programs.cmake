@@ -69,7 +69,10 @@ endfunction()
 # broken line it sets COURSE_PROGRAMS_ERROR instead, to "FILE:LINE: message".
 function(course_parse_programs list_file)
   get_filename_component(dir "${list_file}" DIRECTORY)
+  # Named as seen from the course's directory: lessons/programs.txt.
+  get_filename_component(shown "${dir}" NAME)
   get_filename_component(file_name "${list_file}" NAME)
+  set(file_name "${shown}/${file_name}")
   set(COURSE_PROGRAMS_ERROR "" PARENT_SCOPE)
   set(names)
   set(kinds)
@@ -145,15 +148,15 @@ function(course_parse_programs list_file)
     endif()
     if(NOT IS_DIRECTORY "${dir}/${name}")
       _course_programs_error(
-        "there is no directory ${name}/ for ${name}"
-        "для ${name} нет каталога ${name}/")
+        "there is no directory ${shown}/${name}/ for ${name}"
+        "для ${name} нет каталога ${shown}/${name}/")
       return(PROPAGATE COURSE_PROGRAMS_ERROR)
     endif()
     foreach(needed CMakeLists.txt main.cpp)
       if(NOT EXISTS "${dir}/${name}/${needed}")
         _course_programs_error(
-          "${name}/ has no ${needed}"
-          "в ${name}/ нет ${needed}")
+          "${shown}/${name}/ has no ${needed}"
+          "в ${shown}/${name}/ нет ${needed}")
         return(PROPAGATE COURSE_PROGRAMS_ERROR)
       endif()
     endforeach()
@@ -232,7 +235,7 @@ endfunction()
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   get_filename_component(course_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
   set(COURSE_PROGRAMS_RU "${RU}")
-  course_parse_programs("${course_dir}/programs.txt")
+  course_parse_programs("${course_dir}/lessons/programs.txt")
   # On standard error, where message() writes without a decoration: CMake
   # has no plain way to standard output, short of a child process, which
   # would cost ./course run more than the reading does.
@@ -240,12 +243,12 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     message(NOTICE "error|${COURSE_PROGRAMS_ERROR}")
     message(FATAL_ERROR " ${COURSE_PROGRAMS_ERROR}")
   endif()
-  course_own_programs("${course_dir}" "${COURSE_PROGRAMS}" own)
+  course_own_programs("${course_dir}/my" "${COURSE_PROGRAMS}" own)
   set(records "rule|${COURSE_NAME_RULE}|${COURSE_NAME_RULE_EN}|${COURSE_NAME_RULE_RU}\n")
   string(REGEX REPLACE "([^\n]*\n)" "program|\\1" rows "${COURSE_PROGRAM_ROWS}")
   string(APPEND records "${rows}")
   foreach(name IN LISTS own)
-    course_program_target("${course_dir}" "${name}" target)
+    course_program_target("${course_dir}/my" "${name}" target)
     string(APPEND records "own|${name}|${target}\n")
   endforeach()
   string(REGEX REPLACE "\n$" "" records "${records}")

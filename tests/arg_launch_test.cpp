@@ -4,8 +4,8 @@
 // The receiver is detached: it is no child of the launcher and runs in a
 // session of its own. It inherits the harness's token, though, so it is
 // found among the token's carriers, and ended with them.
+#include "course/process/proc.h"
 #include "harness.h"
-#include "proc.h"
 #include "qt_pair.h"
 
 #include <algorithm>

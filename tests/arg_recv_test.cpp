@@ -2,7 +2,7 @@
 // standard error, then one character read from standard input, then Qt's
 // event loop, which nothing ends but the test. Without a locale, what Qt
 // itself says comes first (see qt_pair.h).
-#include "proc.h"
+#include "course/process/proc.h"
 #include "qt_pair.h"
 #include "tables.h"
 

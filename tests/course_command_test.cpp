@@ -90,22 +90,22 @@ const Refusal refusals[] = {
      course::utf8_env(),
      "course: 'builtin_types' is taken: it is a program of the course (./course run builtin_types "
      "runs it). Choose another name.\n"},
-    {"NewTakenByDirectory",
+    {"NewTakenByTheFrame",
      {"new", "frame"},
      course::utf8_env(),
-     "course: 'frame' is taken: there is already a directory frame/ here. Choose another name.\n"},
-    {"NewTakenByFile",
-     {"new", "course"},
+     "course: 'frame' is reserved for the build. Choose another name.\n"},
+    {"NewTakenByTheTool",
+     {"new", "course_tool"},
      course::utf8_env(),
-     "course: 'course' is taken: there is already a file course here. Choose another name.\n"},
+     "course: 'course_tool' is reserved for the build. Choose another name.\n"},
     {"NewTakenByTheBuild",
-     {"new", "build"},
+     {"new", "clean"},
      course::utf8_env(),
-     "course: 'build' is reserved for the build. Choose another name.\n"},
+     "course: 'clean' is reserved for the build. Choose another name.\n"},
     {"NewTaken_Russian",
-     {"new", "tests"},
+     {"new", "frame"},
      russian,
-     "course: имя 'tests' занято: здесь уже есть каталог tests/. Выберите другое имя.\n"},
+     "course: имя 'frame' занято под сборку. Выберите другое имя.\n"},
     {"NewNotAName_LeadingDigit",
      {"new", "2nd"},
      course::utf8_env(),
@@ -249,10 +249,11 @@ const BrokenLine broken_lines[] = {
     {"RepeatedName", "func_math | lesson | powers | степени\nfunc_math | lesson | again | снова",
      "func_math is listed already, on line {L}", 1},
     {"NoDirectory", "func_maths | lesson | powers | степени",
-     "there is no directory func_maths/ for func_maths"},
-    {"NoCMakeLists", "func_math | lesson | powers | степени", "func_math/ has no CMakeLists.txt", 0,
-     "func_math/CMakeLists.txt"},
-    {"DirectoryOfNoProgram", "frame | lesson | the frame | рамка", "frame/ has no main.cpp"},
+     "there is no directory lessons/func_maths/ for func_maths"},
+    {"NoCMakeLists", "func_math | lesson | powers | степени",
+     "lessons/func_math/ has no CMakeLists.txt", 0, "lessons/func_math/CMakeLists.txt"},
+    {"NoMainCpp", "func_math | lesson | powers | степени", "lessons/func_math/ has no main.cpp", 0,
+     "lessons/func_math/main.cpp"},
 };
 
 class CourseBrokenProgramsLine : public CourseCommand,
@@ -261,11 +262,11 @@ protected:
     // Puts LINES in place of func_math's line; returns that line's number.
     int break_list(const std::string& lines) const
     {
-        int line = line_of("programs.txt", "\nfunc_math ") + 1;
-        std::string text = read_file(dir_ / "programs.txt");
+        int line = line_of("lessons/programs.txt", "\nfunc_math ") + 1;
+        std::string text = read_file(dir_ / "lessons/programs.txt");
         auto at = text.find("\nfunc_math ") + 1;
         text.replace(at, text.find('\n', at) - at, lines);
-        std::ofstream(dir_ / "programs.txt", std::ios::binary | std::ios::trunc) << text;
+        std::ofstream(dir_ / "lessons/programs.txt", std::ios::binary | std::ios::trunc) << text;
         return line;
     }
 };
@@ -279,7 +280,7 @@ TEST_P(CourseBrokenProgramsLine, RefusedByTheBuildAndTheScriptWithItsLine)
     std::string problem = b.problem;
     if (auto at = problem.find("{L}"); at != std::string::npos)
         problem.replace(at, 3, std::to_string(line));
-    const std::string where = "programs.txt:" + std::to_string(line + b.offset) + ": ";
+    const std::string where = "lessons/programs.txt:" + std::to_string(line + b.offset) + ": ";
 
     for (const auto& args : {std::vector<std::string>{"list"}, {"run", "russian_echo"}}) {
         SCOPED_TRACE(args[0]);
@@ -306,10 +307,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CourseBrokenProgramsLine, testing::ValuesIn(brok
 // The script says it in the user's language; CMake, as all it says, in English.
 TEST_F(CourseCommand, BrokenProgramsLineInRussian)
 {
-    int line = line_of("programs.txt", "\nfunc_math ") + 1;
-    edit("programs.txt", "\nfunc_math ", "\nfunc_math | урок |");
+    int line = line_of("lessons/programs.txt", "\nfunc_math ") + 1;
+    edit("lessons/programs.txt", "\nfunc_math ", "\nfunc_math | урок |");
     auto r = course::run(course({"list"}, russian), "", 20s);
-    EXPECT_EQ(r.err, "course: programs.txt:" + std::to_string(line) +
+    EXPECT_EQ(r.err, "course: lessons/programs.txt:" + std::to_string(line) +
                          ": полей 6, а не четыре (знак '|' в описании?): строка программы — это "
                          "имя | вид | по-английски | по-русски\n");
     EXPECT_EQ(r.exit.code, 1);
@@ -319,7 +320,8 @@ TEST_F(CourseCommand, BrokenProgramsLineInRussian)
 // writes the checked list for the tests, "NAME KIND" a line.
 TEST_F(CourseCommand, BlankAndCommentLinesAreNoPrograms)
 {
-    edit("programs.txt", "\nfunc_math ", "\n\n   \n# a comment | with | bars | too\nfunc_math ");
+    edit("lessons/programs.txt", "\nfunc_math ",
+         "\n\n   \n# a comment | with | bars | too\nfunc_math ");
     auto listed = run({"list"});
     EXPECT_EQ(listed.exit.code, 0) << listed.err;
     EXPECT_NE(listed.out.find("\n  func_input       "), std::string::npos) << listed.out;
@@ -339,10 +341,10 @@ TEST_F(CourseCommand, BlankAndCommentLinesAreNoPrograms)
     // With run's build there the script keeps what it read; a changed list
     // is read again.
     ASSERT_EQ(run({"list"}).exit.code, 0);
-    int line = line_of("programs.txt", "\nfunc_math ") + 1;
-    edit("programs.txt", "\nfunc_math ", "\n func_math ");
+    int line = line_of("lessons/programs.txt", "\nfunc_math ") + 1;
+    edit("lessons/programs.txt", "\nfunc_math ", "\n func_math ");
     auto broken = run({"list"});
-    EXPECT_EQ(broken.err, "course: programs.txt:" + std::to_string(line) +
+    EXPECT_EQ(broken.err, "course: lessons/programs.txt:" + std::to_string(line) +
                               ": the line begins with a blank; a program's line begins with its "
                               "name\n");
     EXPECT_EQ(broken.exit.code, 1);
@@ -363,10 +365,10 @@ TEST_F(CourseCommand, ReadmeTableCheckNamesTheWrongRow)
     EXPECT_EQ(passed.exit.code, 0) << passed.err;
 
     // A lesson added to the list, and no row for it in either README.
-    fs::create_directory(dir_ / "my_lesson");
-    std::ofstream(dir_ / "my_lesson/main.cpp") << "int main() {}\n";
-    std::ofstream(dir_ / "my_lesson/CMakeLists.txt") << "add_lesson(my_lesson main.cpp)\n";
-    edit("programs.txt", "\nvar_decl ", "\nmy_lesson | lesson | mine | моё\nvar_decl ");
+    fs::create_directory(dir_ / "lessons/my_lesson");
+    std::ofstream(dir_ / "lessons/my_lesson/main.cpp") << "int main() {}\n";
+    std::ofstream(dir_ / "lessons/my_lesson/CMakeLists.txt") << "add_lesson(my_lesson main.cpp)\n";
+    edit("lessons/programs.txt", "\nvar_decl ", "\nmy_lesson | lesson | mine | моё\nvar_decl ");
     // And in the Russian one a row of no program.
     edit("README.ru.md", "| `point_class` |", "| `point_klass` |");
     auto failed = check();
@@ -402,15 +404,16 @@ std::string first_build(const std::string& program)
 TEST_F(CourseCommand, NewProgramRunsWithNoOtherEdit)
 {
     auto made = run({"new", "my_prog"});
-    EXPECT_EQ(made.err, "course: made my_prog/main.cpp and my_prog/CMakeLists.txt; edit main.cpp, "
-                        "then: ./course run my_prog\n");
+    EXPECT_EQ(made.err, "course: made my/my_prog/main.cpp and my/my_prog/CMakeLists.txt; edit "
+                        "main.cpp, then: ./course run my_prog\n");
     EXPECT_EQ(made.exit.code, 0);
 
     // The list shows it after the course's programs, and each program's files.
-    std::string own = "\nPrograms of your own:\n\n  my_prog          my_prog/main.cpp\n";
+    std::string own = "\nPrograms of your own:\n\n  my_prog          my/my_prog/main.cpp\n";
     auto listed = run({"list"});
     EXPECT_EQ(listed.out.substr(listed.out.size() - std::min(listed.out.size(), own.size())), own);
-    EXPECT_NE(listed.out.find(" func_input/main.cpp func_input/subprog.cpp func_input/subprog.h\n"),
+    EXPECT_NE(listed.out.find(" lessons/func_input/main.cpp lessons/func_input/subprog.cpp "
+                              "lessons/func_input/subprog.h\n"),
               std::string::npos)
         << listed.out;
 
@@ -421,10 +424,10 @@ TEST_F(CourseCommand, NewProgramRunsWithNoOtherEdit)
     EXPECT_EQ(r.exit.code, 0);
 
     // Its name is taken now, and what is there stays as it was.
-    std::string source = read_file(dir_ / "my_prog/main.cpp");
+    std::string source = read_file(dir_ / "my/my_prog/main.cpp");
     auto again = run({"new", "my_prog"});
     EXPECT_EQ(again.exit.code, 1);
-    EXPECT_EQ(read_file(dir_ / "my_prog/main.cpp"), source);
+    EXPECT_EQ(read_file(dir_ / "my/my_prog/main.cpp"), source);
 }
 
 // `./course check` of several programs takes each on its own: one that does
@@ -436,10 +439,10 @@ TEST_F(CourseCommand, CheckTakesEachProgramOnItsOwn)
 {
     namespace fs = std::filesystem;
     ASSERT_EQ(run({"new", "broken"}).exit.code, 0);
-    edit("broken/main.cpp", "return 0;", "return 0");
-    fs::create_directory(dir_ / "copied");
+    edit("my/broken/main.cpp", "return 0;", "return 0");
+    fs::create_directory(dir_ / "my/copied");
     for (const char* f : {"main.cpp", "CMakeLists.txt", "sessions.txt"})
-        fs::copy_file(dir_ / "russian_echo" / f, dir_ / "copied" / f);
+        fs::copy_file(dir_ / "lessons/russian_echo" / f, dir_ / "my/copied" / f);
 
     // The first check builds the tool too; then each build is small.
     EXPECT_EQ(run({"check", "russian_echo"}).exit.code, 0);
@@ -449,7 +452,7 @@ TEST_F(CourseCommand, CheckTakesEachProgramOnItsOwn)
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("course: russian_echo: "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("course: copied/CMakeLists.txt builds the program 'russian_echo', not "
+    EXPECT_NE(r.err.find("course: my/copied/CMakeLists.txt builds the program 'russian_echo', not "
                          "'copied'; write there: add_lesson(copied main.cpp)\n"),
               std::string::npos)
         << r.err;
@@ -471,11 +474,12 @@ TEST_F(CourseCommand, RunsByNameOrDirectory)
         std::string cwd;
     };
     const Form forms[] = {
-        {"TabCompleted", "russian_echo/", "."},
-        {"Relative", "./russian_echo", "."},
-        {"Absolute", (dir_ / "russian_echo").string(), "."},
-        {"SourceFile", "russian_echo/main.cpp", "."},
-        {"FromAnotherDirectory", "../russian_echo", "frame"},
+        {"TabCompleted", "lessons/russian_echo/", "."},
+        {"Relative", "./lessons/russian_echo", "."},
+        {"Absolute", (dir_ / "lessons/russian_echo").string(), "."},
+        {"SourceFile", "lessons/russian_echo/main.cpp", "."},
+        {"FromAnotherDirectory", "../lessons/russian_echo", "frame"},
+        {"FromItsOwnDirectory", ".", "lessons/russian_echo"},
     };
     bool first = true;
     for (const Form& f : forms) {
@@ -508,7 +512,7 @@ TEST_F(CourseCommand, BuiltProgramStartsWithoutAskingTheBuild)
 
     // Rebuilt by hand: the first run finds the program newer than its list
     // of what it is made from, asks the build, and writes the list anew.
-    edit("russian_echo/main.cpp", "    return 0;\n", "    // edited\n    return 0;\n");
+    edit("lessons/russian_echo/main.cpp", "    return 0;\n", "    // edited\n    return 0;\n");
     auto built = course::run(
         course::Spawn(find_in_path("cmake"), {"--build", (dir_ / course_tree::run_build).string(),
                                               "--target", "russian_echo"}),
@@ -519,7 +523,7 @@ TEST_F(CourseCommand, BuiltProgramStartsWithoutAskingTheBuild)
 
     // A file the build is configured from changed, and the program is the
     // same: configured anew once, and then it starts at once again.
-    fs::last_write_time(dir_ / "programs.txt", fs::file_time_type::clock::now());
+    fs::last_write_time(dir_ / "lessons/programs.txt", fs::file_time_type::clock::now());
     ASSERT_EQ(run({"run", "russian_echo"}, "Эхо\n").exit.code, 0);
     run_without_build("configured anew");
 }
@@ -545,13 +549,13 @@ const Edit edits[] = {
      "    int broken = ;\n",
      1,
      "",
-     {"russian_echo/main.cpp:", "error: expected primary-expression before", "int broken = ;",
-      "course: russian_echo did not build; the messages above say why\n"}},
+     {"lessons/russian_echo/main.cpp:", "error: expected primary-expression before",
+      "int broken = ;", "course: russian_echo did not build; the messages above say why\n"}},
     {"UnusedVariable",
      "    int unused = 0;\n",
      0,
      "Русский вывод\nЭхо\n",
-     {"russian_echo/main.cpp:", "warning: unused variable", "[-Wunused-variable]",
+     {"lessons/russian_echo/main.cpp:", "warning: unused variable", "[-Wunused-variable]",
       "int unused = 0;"}},
 };
 
@@ -561,7 +565,7 @@ TEST_P(CourseEditedLesson, ShowsTheCompilersMessages)
 {
     share_compiles_ = false;  // the messages name the copy's own files
     const Edit& e = GetParam();
-    edit("russian_echo/main.cpp", "    return 0;\n", e.line + "    return 0;\n");
+    edit("lessons/russian_echo/main.cpp", "    return 0;\n", e.line + "    return 0;\n");
     auto r = run({"run", "russian_echo"}, "Эхо\n");
     EXPECT_EQ(r.out, e.out);
     EXPECT_EQ(r.err.substr(0, first_build("russian_echo").size()), first_build("russian_echo"));

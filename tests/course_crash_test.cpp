@@ -91,7 +91,7 @@ public:
         if (dir_.empty())
             return;
         ASSERT_EQ(course::run(course({"new", "mine"}), "", build_time).exit.code, 0);
-        std::ofstream(dir_ / "mine/main.cpp", std::ios::binary | std::ios::trunc) << program;
+        std::ofstream(dir_ / "my/mine/main.cpp", std::ios::binary | std::ios::trunc) << program;
         // The first crash builds the program, and the course's tool too.
         auto first = course::run(course({"run", "mine", "abort"}), "", 600s);
         ASSERT_TRUE(first.exit.exited) << first.err;
@@ -124,7 +124,7 @@ TEST_P(RunTimeFault, IsNamedAtItsLineAfterTheProgramsOutput)
         GTEST_SKIP() << "the tree was not made";
     const Fault& f = GetParam();
     const std::string where =
-        "mine/main.cpp:" + std::to_string(tree_->line_of("mine/main.cpp", f.line_holds));
+        "mine/main.cpp:" + std::to_string(tree_->line_of("my/mine/main.cpp", f.line_holds));
     for (bool ru : {false, true}) {
         SCOPED_TRACE(ru ? "Russian" : "English");
         auto r = course::run(

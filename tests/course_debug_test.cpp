@@ -134,14 +134,14 @@ TEST_F(CourseDebug, StepsThroughALesson)
 {
     course::Terminal t(course({"debug", "logic_ops"}, {"LANG=ru_RU.UTF-8"}));
     std::size_t from = 0;
-    wait_start(t, (dir_ / "logic_ops/main.cpp").string(), "10", from);
+    wait_start(t, (dir_ / "lessons/logic_ops/main.cpp").string(), "10", from);
     // The caption's line as the source has it, and the caption as the
     // recorded session has it: a teacher may change either.
     const std::string all = course::usual("logic_ops").output();
     const std::string caption = all.substr(0, all.find('\n') + 1);
     play(t,
          {
-             {"next\r", {"14\t" + source_line("logic_ops/main.cpp", 14) + "\r\n"}},
+             {"next\r", {"14\t" + source_line("lessons/logic_ops/main.cpp", 14) + "\r\n"}},
              {"next\r", {course::crlf(caption) + "15\t    x = 4;\r\n"}},
              {"next\r", {"16\t    y = 5;\r\n"}},
              {"next\r", {"17\t    z = (y - x) + (y / x) + (x * y);"}},
@@ -161,7 +161,7 @@ TEST_F(CourseDebug, ShowsAWideStringOfAProgramOfOnesOwn)
     ASSERT_EQ(run({"new", "my_prog"}).exit.code, 0);
     course::Terminal t(course({"debug", "my_prog"}, course::no_lang_env()));
     std::size_t from = 0;
-    wait_start(t, (dir_ / "my_prog/main.cpp").string(), "11", from);
+    wait_start(t, (dir_ / "my/my_prog/main.cpp").string(), "11", from);
     play(t,
          {
              {"next\r", {"13\t"}},
@@ -190,7 +190,7 @@ TEST_F(CourseDebug, StepGoesOverTheLibraries)
 {
     course::Terminal t(course({"debug", "func_math"}, {"LANG=C.UTF-8"}));
     std::size_t from = 0;
-    wait_start(t, (dir_ / "func_math/main.cpp").string(), "13", from);
+    wait_start(t, (dir_ / "lessons/func_math/main.cpp").string(), "13", from);
     play(t,
          {
              {"break 22\r", {"Breakpoint 2 at "}},
@@ -208,22 +208,23 @@ TEST_F(CourseDebug, StepGoesOverTheLibraries)
 TEST_F(CourseDebug, BacktraceAfterACrashNamesTheStudentsLine)
 {
     ASSERT_EQ(run({"new", "crash"}).exit.code, 0);
-    edit("crash/main.cpp",
+    edit("my/crash/main.cpp",
          "    wstring name;\n    getline(wcin, name);\n"
          "    wcout << L\"Привет, \" << name << L\"!\" << endl;\n",
          "    int* p = nullptr;\n    *p = 1;\n");
     course::Terminal t(course({"debug", "crash"}, {"LANG=C.UTF-8"}));
     std::size_t from = 0;
-    wait_start(t, (dir_ / "crash/main.cpp").string(), "11", from);
+    wait_start(t, (dir_ / "my/crash/main.cpp").string(), "11", from);
     play(t,
          {
              // The checked build stops the program at the fault, in the
              // sanitizer's abort; the student is shown their line.
              {"continue\r",
               {"runtime error: store to null pointer", "Program received signal SIGABRT",
-               " in main () at " + (dir_ / "crash/main.cpp").string() + ":17\r\n",
+               " in main () at " + (dir_ / "my/crash/main.cpp").string() + ":17\r\n",
                "17\t    *p = 1;", "course: the program stopped inside a library"}},
-             {"bt\r", {"#0  ", " in main () at " + (dir_ / "crash/main.cpp").string() + ":17\r\n"}},
+             {"bt\r",
+              {"#0  ", " in main () at " + (dir_ / "my/crash/main.cpp").string() + ":17\r\n"}},
          },
          from);
     quit(t);
@@ -235,15 +236,15 @@ TEST_F(CourseDebug, BacktraceAfterACrashNamesTheStudentsLine)
 TEST_F(CourseDebug, CtrlCInALoopShowsTheStudentsLine)
 {
     ASSERT_EQ(run({"new", "loop"}).exit.code, 0);
-    edit("loop/main.cpp", "#include <string>\n", "#include <string>\n#include <thread>\n");
-    edit("loop/main.cpp",
+    edit("my/loop/main.cpp", "#include <string>\n", "#include <string>\n#include <thread>\n");
+    edit("my/loop/main.cpp",
          "    wstring name;\n    getline(wcin, name);\n"
          "    wcout << L\"Привет, \" << name << L\"!\" << endl;\n",
          "    for (int i = 0; i < 100000; i++) {\n"
          "        cout << i << endl;\n"
          "        this_thread::sleep_for(chrono::milliseconds(20));\n"
          "    }\n");
-    const std::string file = (dir_ / "loop/main.cpp").string();
+    const std::string file = (dir_ / "my/loop/main.cpp").string();
     course::Terminal t(course({"debug", "loop"}, {"LANG=C.UTF-8"}));
     std::size_t from = 0;
     wait_start(t, file, "12", from);

@@ -3,8 +3,8 @@
 // English and in Russian. Each broken edit gives exactly its hint lines, after
 // the compiler's messages and before the line that says the build failed; an
 // edit whose message no pattern knows gives none.
+#include "course/advice/hints.h"
 #include "course_tree.h"
-#include "hints.h"
 
 #include <regex>
 #include <sstream>
@@ -24,7 +24,7 @@ struct Hint {
 
 Hint hint(const char* name, const std::string& value = {})
 {
-    static const course::Hints table = course::read_hints(COURSE_SOURCE_DIR "/hints.txt");
+    static const course::Hints table = course::read_hints(COURSE_SOURCE_DIR "/tool/hints.txt");
     const course::Hint* h = table.find(name);
     if (h == nullptr)
         throw std::runtime_error(std::string("hints.txt has no hint ") + name);
@@ -93,7 +93,7 @@ struct Broken {
     int clang_code = -1;  // -1: as `code`
 };
 
-const std::string echo = "russian_echo/main.cpp";
+const std::string echo = "lessons/russian_echo/main.cpp";
 
 // Made when first asked for, since the hints' texts are read from hints.txt.
 const std::vector<Broken>& broken_edits()
@@ -113,8 +113,8 @@ const std::vector<Broken>& broken_edits()
     const Hint string_to_number = hint("string_to_number");
     const Hint else_without_if = hint("else_without_if");
     const Hint stream_direction = hint("stream_direction");
-    const std::string logic = "logic_ops/main.cpp";
-    const std::string types = "builtin_types/main.cpp";
+    const std::string logic = "lessons/logic_ops/main.cpp";
+    const std::string types = "lessons/builtin_types/main.cpp";
     static const std::vector<Broken> broken = {
         {"MissingSemicolon",
          "russian_echo",
@@ -159,15 +159,15 @@ const std::vector<Broken>& broken_edits()
         // Each hint once for a file, at its first line.
         {"MissingInclude",
          "copy_ctor",
-         "copy_ctor/main.cpp",
+         "lessons/copy_ctor/main.cpp",
          "#include <cstring>",
          "",
          1,
-         {{"copy_ctor/main.cpp:21", undeclared("strlen")},
-          {"copy_ctor/main.cpp:7", include("cstring")},
-          {"copy_ctor/main.cpp:23", undeclared("strcpy")}},
-         {{"copy_ctor/main.cpp:21", undeclared("strlen")},
-          {"copy_ctor/main.cpp:23", undeclared("strcpy")}}},
+         {{"lessons/copy_ctor/main.cpp:21", undeclared("strlen")},
+          {"lessons/copy_ctor/main.cpp:7", include("cstring")},
+          {"lessons/copy_ctor/main.cpp:23", undeclared("strcpy")}},
+         {{"lessons/copy_ctor/main.cpp:21", undeclared("strlen")},
+          {"lessons/copy_ctor/main.cpp:23", undeclared("strcpy")}}},
         {"MisspeltHeader",
          "russian_echo",
          echo,
@@ -186,12 +186,12 @@ const std::vector<Broken>& broken_edits()
          {{echo + ":20", brace}}},
         {"UnclosedParenthesis",
          "func_input",
-         "func_input/main.cpp",
+         "lessons/func_input/main.cpp",
          "pow(x, 4);",
          "pow(x, 4;",
          1,
-         {{"func_input/main.cpp:29", paren}},
-         {{"func_input/main.cpp:29", paren}}},
+         {{"lessons/func_input/main.cpp:29", paren}},
+         {{"lessons/func_input/main.cpp:29", paren}}},
         {"UnclosedString",
          "russian_echo",
          echo,
@@ -202,28 +202,28 @@ const std::vector<Broken>& broken_edits()
          {{echo + ":14", quote}}},
         {"WrongNumberOfArguments",
          "func_input",
-         "func_input/main.cpp",
+         "lessons/func_input/main.cpp",
          "    sub();",
          "    sub(1);",
          1,
-         {{"func_input/main.cpp:24", arguments}},
-         {{"func_input/subprog.h:4", arguments}}},
+         {{"lessons/func_input/main.cpp:24", arguments}},
+         {{"lessons/func_input/subprog.h:4", arguments}}},
         {"ConstChanged",
          "copy_ctor",
-         "copy_ctor/main.cpp",
+         "lessons/copy_ctor/main.cpp",
          "void myclass::show()\n{\n",
          "void myclass::show()\n{\n    b = 0;\n",
          1,
-         {{"copy_ctor/main.cpp:38", constant}},
-         {{"copy_ctor/main.cpp:38", constant}}},
+         {{"lessons/copy_ctor/main.cpp:38", constant}},
+         {{"lessons/copy_ctor/main.cpp:38", constant}}},
         {"AssignmentForComparison",
          "logic_ops",
-         "logic_ops/main.cpp",
+         "lessons/logic_ops/main.cpp",
          "if (z < 18)",
          "if (z = 18)",
          0,
-         {{"logic_ops/main.cpp:21", assign_compare}},
-         {{"logic_ops/main.cpp:21", assign_compare}}},
+         {{"lessons/logic_ops/main.cpp:21", assign_compare}},
+         {{"lessons/logic_ops/main.cpp:21", assign_compare}}},
         {"MainWithoutInt",
          "logic_ops",
          logic,
@@ -244,30 +244,30 @@ const std::vector<Broken>& broken_edits()
          {{logic + ":21", empty_if}}},
         {"ForWithCommas",
          "int_vector",
-         "int_vector/main.cpp",
+         "lessons/int_vector/main.cpp",
          "for (i = 0; i < 25; i++)",
          "for (int i = 0, i < 25, i++)",
          1,
-         {{"int_vector/main.cpp:14", for_commas}},
-         {{"int_vector/main.cpp:14", for_commas}}},
+         {{"lessons/int_vector/main.cpp:14", for_commas}},
+         {{"lessons/int_vector/main.cpp:14", for_commas}}},
         {"ExcessInitializers",
          "name_vector",
-         "name_vector/main.cpp",
+         "lessons/name_vector/main.cpp",
          "\"Orlek    T.V.\"}",
          "\"Orlek    T.V.\", \"Sidorov  A.A.\"}",
          1,
-         {{"name_vector/main.cpp:14", excess_init}},
-         {{"name_vector/main.cpp:14", excess_init}}},
+         {{"lessons/name_vector/main.cpp:14", excess_init}},
+         {{"lessons/name_vector/main.cpp:14", excess_init}}},
         // A way through getx() without return: Clang's program would stop at
         // its end, but x is 10 and that way is not taken.
         {"MissingReturn",
          "point_class",
-         "point_class/main.cpp",
+         "lessons/point_class/main.cpp",
          "int getx() { return x; }",
          "int getx() { if (x > 0) return x; }",
          0,
-         {{"point_class/main.cpp:18", no_return}},
-         {{"point_class/main.cpp:18", no_return}}},
+         {{"lessons/point_class/main.cpp:18", no_return}},
+         {{"lessons/point_class/main.cpp:18", no_return}}},
         {"StringForANumber",
          "logic_ops",
          logic,

@@ -57,9 +57,9 @@ inline std::string read_file(const std::filesystem::path& p)
 }
 
 // A copy of the files a clone would have: those git tracks, and new ones it
-// does not ignore beside them. A directory of which git tracks nothing is
-// left out (a student's program, which the tests must not depend on),
-// unless programs.txt names it: a lesson just added, not yet committed.
+// does not ignore beside them (a lesson just added, not yet committed). A
+// directory of which git tracks nothing is left out: my/, a student's
+// programs, which the tests must not depend on.
 class CourseTree : public testing::Test {
 protected:
     void SetUp() override
@@ -80,8 +80,6 @@ protected:
         std::string listed = tracked.out;
         for (std::istringstream names(tracked.out); std::getline(names, name, '\0');)
             tracked_tops.insert(name.substr(0, name.find('/')));
-        for (const course::Listed& p : course::listed_programs())
-            tracked_tops.insert(p.name);
         for (std::istringstream names(others.out); std::getline(names, name, '\0');) {
             if (tracked_tops.count(name.substr(0, name.find('/'))) != 0)
                 listed += name + '\0';

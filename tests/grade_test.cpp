@@ -7,10 +7,10 @@
 // The class is graded once per test program by the build's own course_tool
 // (its recipe is this build's); the last case goes through ./course in a
 // copy of the tree, from a folder of the user's outside it.
+#include "course/process/proc.h"
+#include "course/sandbox/limits.h"
+#include "course/support/text.h"
 #include "course_tree.h"
-#include "proc.h"
-#include "run_limits.h"
-#include "text.h"
 
 #include <csignal>
 #include <dirent.h>

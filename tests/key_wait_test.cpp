@@ -12,9 +12,9 @@
 // The subject on the tiny shell of the harness is builtin_types, a lesson that
 // reads a line and two numbers from the terminal and then waits; at bash it
 // is logic_ops, which only writes and waits.
+#include "course/process/proc.h"
 #include "key_wait.h"
 #include "lessons.h"
-#include "proc.h"
 
 #include <algorithm>
 #include <csignal>

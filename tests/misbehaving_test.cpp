@@ -6,8 +6,8 @@
 //
 // The programs are the files of tests/misbehaving/ and tests/session_faults/,
 // one table for both ways in.
+#include "course/sandbox/limits.h"
 #include "harness.h"
-#include "run_limits.h"
 
 #include <algorithm>
 #include <filesystem>

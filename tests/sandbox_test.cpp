@@ -2,9 +2,9 @@
 // sandbox under the limits: each gets the ending it must, told in words in
 // both languages, within the limits' figures, and nothing of it is left
 // running or written outside its directory.
-#include "sandbox.h"
+#include "course/sandbox/sandbox.h"
 
-#include "process.h"
+#include "course/process/process.h"
 
 #include <algorithm>
 #include <csignal>

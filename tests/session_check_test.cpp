@@ -2,7 +2,7 @@
 // that write exactly the case's bytes through pipes but read or wait in the
 // wrong place get the fault named, through check_case and through
 // `course_tool check` (its words and its exit status).
-#include "check.h"
+#include "course/sessions/check.h"
 #include "harness.h"
 
 #include <filesystem>
@@ -36,7 +36,7 @@ struct Row {
     const char* name;
     const char* program;  // in tests/session_faults/
     std::string sessions;
-    course::Fault fault;
+    course::Verdict verdict;
     std::string reason;  // in English
 };
 void PrintTo(const Row& r, std::ostream* os)
@@ -45,17 +45,18 @@ void PrintTo(const Row& r, std::ostream* os)
 }
 
 const Row rows[] = {
-    {"Right", "right", session(true), course::Fault::None, ""},
-    {"ReadsBeforeItsPrompt", "reads_early", session(true), course::Fault::Input,
+    {"Right", "right", session(true), course::Verdict::None, ""},
+    {"ReadsBeforeItsPrompt", "reads_early", session(true), course::Verdict::Input,
      "it reads input before it writes \"Name?\\n\""},
-    {"WaitsWhereTheCaseHasNoKey", "right", session(false), course::Fault::Key,
+    {"WaitsWhereTheCaseHasNoKey", "right", session(false), course::Verdict::Key,
      "it waits for a key after \"Hi, Ann\\n\", where the case has no key wait"},
-    {"NoWaitWhereTheCaseHasOne", "no_key", session(true), course::Fault::Key,
+    {"NoWaitWhereTheCaseHasOne", "no_key", session(true), course::Verdict::Key,
      "it does not wait for a key after \"Hi, Ann\\n\", where the case has `key`"},
-    {"ReadsMoreThanTheCaseGives", "reads_more", session(true), course::Fault::Input,
+    {"ReadsMoreThanTheCaseGives", "reads_more", session(true), course::Verdict::Input,
      "it asks for more input than the case gives, after \"Name?\\n\""},
-    {"ReadsToTheEndWhereTheCaseSaysSo", "reads_more", session(true, true), course::Fault::None, ""},
-    {"EndOfInputThatItNeverReads", "right", session(true, true), course::Fault::Input,
+    {"ReadsToTheEndWhereTheCaseSaysSo", "reads_more", session(true, true), course::Verdict::None,
+     ""},
+    {"EndOfInputThatItNeverReads", "right", session(true, true), course::Verdict::Input,
      "it does not read to the end of the input, where the case has `eof` after \"Name?\\n\""},
 };
 
@@ -82,8 +83,8 @@ TEST_P(SessionCheck, TheFaultIsNamed)
     ASSERT_EQ(s.cases.size(), 1U);
     course::CaseResult r = course::check_case(program(), s.cases[0]);
     EXPECT_EQ(r.run.out, s.cases[0].output()) << "the same bytes through pipes";
-    EXPECT_EQ(static_cast<int>(r.fault), static_cast<int>(row.fault))
-        << course::fault_word(r.fault) << ": " << r.reason;
+    EXPECT_EQ(static_cast<int>(r.verdict), static_cast<int>(row.verdict))
+        << course::verdict_word(r.verdict) << ": " << r.reason;
     EXPECT_EQ(r.reason, row.reason);
 }
 
@@ -93,7 +94,7 @@ TEST_P(SessionCheck, CheckSaysSoAndFails)
     auto r = course::run(
         course::Spawn(COURSE_TOOL, {"check", "fault", file(), program()}, {"COURSE_LANGUAGE=en"}),
         "", std::chrono::seconds(30));
-    if (row.fault == course::Fault::None) {
+    if (row.verdict == course::Verdict::None) {
         EXPECT_EQ(r.exit.code, 0) << r.err;
         EXPECT_EQ(r.err, "course: fault: 1 case matches\n");
         return;

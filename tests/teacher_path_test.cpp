@@ -58,8 +58,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 TEST_F(TeacherPath, ChangedCaptionIsNamedByCheckAndTakenByRecord)
 {
-    const std::string before = read_file(dir_ / "builtin_types/sessions.txt");
-    edit("builtin_types/main.cpp", "\"Set data  x and  y\"", "\"Enter x and y:\"");
+    const std::string before = read_file(dir_ / "lessons/builtin_types/sessions.txt");
+    edit("lessons/builtin_types/main.cpp", "\"Set data  x and  y\"", "\"Enter x and y:\"");
 
     auto checked = slow({"check", "builtin_types"});
     EXPECT_EQ(checked.exit.code, 1);
@@ -83,7 +83,7 @@ TEST_F(TeacherPath, ChangedCaptionIsNamedByCheckAndTakenByRecord)
     auto recorded = slow({"record", "builtin_types"});
     EXPECT_EQ(recorded.exit.code, 0) << recorded.err;
     // The new caption wherever the old one stood, and nothing else changed.
-    EXPECT_EQ(read_file(dir_ / "builtin_types/sessions.txt"),
+    EXPECT_EQ(read_file(dir_ / "lessons/builtin_types/sessions.txt"),
               replaced(before, "Set data  x and  y\\n", "Enter x and y:\\n"));
     auto again = slow({"check", "builtin_types"});
     EXPECT_EQ(again.exit.code, 0) << again.err;
@@ -91,10 +91,11 @@ TEST_F(TeacherPath, ChangedCaptionIsNamedByCheckAndTakenByRecord)
 
 TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
 {
-    // 1. The folder.
+    // 1. The folder, made as a program of one's own and moved among the lessons.
     ASSERT_EQ(run({"new", "my_lesson"}).exit.code, 0);
+    std::filesystem::rename(dir_ / "my/my_lesson", dir_ / "lessons/my_lesson");
     // 2. Its line in programs.txt, and its row in each README's table.
-    edit("programs.txt", "\narg_recv ",
+    edit("lessons/programs.txt", "\narg_recv ",
          "\nmy_lesson       | lesson | a greeting | приветствие\narg_recv ");
     edit("README.md", "| `arg_recv` |",
          "| `my_lesson` | a greeting | a name | the name again |\n| `arg_recv` |");
@@ -106,10 +107,10 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
     ASSERT_EQ(first.exit.code, 1) << first.err;
     EXPECT_NE(first.err.find("write an `in \"...\"` line into the case"), std::string::npos)
         << first.err;
-    edit("my_lesson/sessions.txt", "case Usual\n", "case Usual\nin  \"Аня\\n\"\n");
+    edit("lessons/my_lesson/sessions.txt", "case Usual\n", "case Usual\nin  \"Аня\\n\"\n");
     auto second = slow({"record", "my_lesson"});
     ASSERT_EQ(second.exit.code, 0) << second.err;
-    EXPECT_NE(read_file(dir_ / "my_lesson/sessions.txt")
+    EXPECT_NE(read_file(dir_ / "lessons/my_lesson/sessions.txt")
                   .find("case Usual\n"
                         "out \"Моя программа my_lesson\\n\"\n"
                         "out \"Как тебя зовут?\\n\"\n"
@@ -117,7 +118,7 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
                         "out \"Привет, Аня!\\n\"\n"
                         "key\n"),
               std::string::npos)
-        << read_file(dir_ / "my_lesson/sessions.txt");
+        << read_file(dir_ / "lessons/my_lesson/sessions.txt");
 
     auto checked = slow({"check"});
     EXPECT_EQ(checked.exit.code, 0) << checked.err;

@@ -2,10 +2,10 @@
 // messages, the names nearest to a mistyped one, and what a crash was.
 #include "commands.h"
 
-#include "crash.h"
-#include "hints.h"
-#include "messages.h"
-#include "names.h"
+#include "course/advice/crash.h"
+#include "course/advice/hints.h"
+#include "course/advice/names.h"
+#include "course/support/messages.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +26,7 @@ int hints_command(const std::vector<std::string>& args)
     std::ostringstream messages;
     messages << in.rdbuf();
     try {
-        const course::Hints hints = course::read_hints(args[1] + "/hints.txt");
+        const course::Hints hints = course::read_hints(args[1] + "/tool/hints.txt");
         for (const std::string& line :
              course::hint_lines(hints, messages.str(), args[1], course::russian()))
             std::cerr << "course: " << line << "\n";

@@ -21,14 +21,14 @@
 //
 // Both run PROGRAM with LANG=C.UTF-8, whatever the user's locale, so a
 // recording made on one machine checks on another.
-#include "check.h"
 #include "commands.h"
-#include "difference.h"
-#include "grade.h"
-#include "messages.h"
-#include "process.h"
-#include "sessions.h"
-#include "text.h"
+#include "course/grading/grade.h"
+#include "course/process/process.h"
+#include "course/sessions/check.h"
+#include "course/sessions/difference.h"
+#include "course/sessions/sessions.h"
+#include "course/support/messages.h"
+#include "course/support/text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -106,12 +106,12 @@ int check(const std::string& name, const course::Sessions& s, const std::string&
     int failed = 0;
     for (const Case& c : s.cases) {
         course::CaseResult r = course::check_case(program, c);
-        if (r.fault == course::Fault::None)
+        if (r.verdict == course::Verdict::None)
             continue;
         ++failed;
         say_case(name, c, r.reason, r.reason);
         show_input(c);
-        if (r.fault == course::Fault::Output) {
+        if (r.verdict == course::Verdict::Output) {
             std::cerr << (ru ? "  выведено:\n" : "  written:\n");
             show_output(r.run);
         } else if (r.run.out != c.output()) {

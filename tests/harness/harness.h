@@ -6,9 +6,9 @@
 //     prompt: what reaches the shell after it, `fg`, `kill %1`.
 #pragma once
 
-#include "process.h"
-#include "sessions.h"
-#include "text.h"
+#include "course/process/process.h"
+#include "course/sessions/sessions.h"
+#include "course/support/text.h"
 
 #include <string>
 #include <string_view>

@@ -3,8 +3,8 @@
 // asked, and every case of every console lesson for a table.
 #pragma once
 
+#include "course/sessions/sessions.h"
 #include "harness.h"
-#include "sessions.h"
 
 #include <ostream>
 #include <string>

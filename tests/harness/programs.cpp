@@ -64,7 +64,7 @@ std::vector<std::string> console_lessons()
 
 std::string sessions_file(std::string_view lesson)
 {
-    return source_dir() + "/" + std::string(lesson) + "/sessions.txt";
+    return source_dir() + "/lessons/" + std::string(lesson) + "/sessions.txt";
 }
 
 Result run_lesson(std::string_view name, std::string_view input, const Env& env)

@@ -1,6 +1,5 @@
 // An interactive shell on a pseudo-terminal, for the tests.
 #include "harness.h"
-#include "internal.h"
 
 #include <csignal>
 #include <stdexcept>
@@ -10,8 +9,6 @@
 using namespace std::chrono_literals;
 
 namespace course {
-
-using namespace detail;
 
 Shell::Shell(Env env, ShellKind kind)
 {
@@ -23,10 +20,7 @@ Shell::Shell(Env env, ShellKind kind)
     Spawn spawn = kind == ShellKind::dash
                       ? Spawn("/bin/dash", {"-i"}, std::move(env), bin)
                       : Spawn("/bin/bash", {"--norc", "--noprofile", "-i"}, std::move(env), bin);
-    Exec exec(spawn, token_);
-    pid_ = fork_session_leader();
-    if (pid_ == 0)  // the shell owns the terminal
-        exec.run(slave_, slave_, slave_);
+    pid_ = start_session_leader(spawn);  // the shell owns the terminal
     if (!wait_prompt())
         throw std::runtime_error("the shell did not show its prompt:\n" + screen_);
 }
@@ -48,7 +42,7 @@ bool Shell::run(std::string_view line, std::string* shown, ms timeout)
 
 bool Shell::wait_prompt(std::string* shown, ms timeout)
 {
-    auto until = clock::now() + timeout;
+    auto until = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         auto at = screen_.find(prompt, after_prompt_);
         if (at != std::string::npos) {
@@ -57,7 +51,7 @@ bool Shell::wait_prompt(std::string* shown, ms timeout)
             after_prompt_ = at + prompt.size();
             return true;
         }
-        if (clock::now() >= until || !running())
+        if (std::chrono::steady_clock::now() >= until || !running())
             return false;
         pump(until);
     }
@@ -65,14 +59,14 @@ bool Shell::wait_prompt(std::string* shown, ms timeout)
 
 bool Shell::wait_key_wait(ms timeout)
 {
-    auto until = clock::now() + timeout;
+    auto until = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         pid_t fg = foreground_group();
         if (fg > 0 && fg != pid_ && key_wait_mode(settings()))
             return true;
-        if (clock::now() >= until)
+        if (std::chrono::steady_clock::now() >= until)
             return false;
-        pump(clock::now() + 10ms);
+        pump(std::chrono::steady_clock::now() + 10ms);
     }
 }
 

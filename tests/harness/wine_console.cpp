@@ -1,6 +1,6 @@
 #include "wine_console.h"
 
-#include "proc.h"
+#include "course/process/proc.h"
 
 #include <atomic>
 #include <cstdlib>

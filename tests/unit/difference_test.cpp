@@ -1,6 +1,6 @@
 // The line-by-line difference that check shows: only what differs, with two
 // lines of context, and every line compared with its line end.
-#include "difference.h"
+#include "course/sessions/difference.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // hints.txt: which line gets which hint, in which language, and which gets
 // none. (tests/course_hints_test.cpp builds broken lessons with the real
 // compilers; this is the matcher alone.)
-#include "hints.h"
+#include "course/advice/hints.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 const course::Hints& table()
 {
-    static const course::Hints hints = course::read_hints(COURSE_SOURCE_DIR "/hints.txt");
+    static const course::Hints hints = course::read_hints(COURSE_SOURCE_DIR "/tool/hints.txt");
     return hints;
 }
 

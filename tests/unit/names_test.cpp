@@ -1,5 +1,5 @@
 // The names nearest to a mistyped one, as `./course run` suggests them.
-#include "names.h"
+#include "course/advice/names.h"
 
 #include <gtest/gtest.h>
 

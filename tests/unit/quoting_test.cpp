@@ -1,7 +1,7 @@
 // The sessions file's text quoting and its lines, read as the tool reads
 // them: what each byte becomes in the file, and what each kind of line
 // makes of a case.
-#include "sessions.h"
+#include "course/sessions/sessions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,107 @@
+// A run of a program that may be wrong in every way, held to its limits
+// (run_limits.h) inside a sandbox.
+//
+// The sandbox (bubblewrap) gives the program:
+//   - the system, read-only: it cannot change the course's files, nor
+//     anyone else's;
+//   - no network;
+//   - a process namespace of its own: every process it starts ends with it;
+//   - a fresh, empty working directory, removed afterwards;
+//   - a memory cap on what it really uses: a cgroup's limit where one can be
+//     made, otherwise a watch on the resident memory of its processes.
+// Where the sandbox cannot start, SandboxError says why and what to do, in
+// one line of the user's language; there is never a run without it.
+//
+// bubblewrap is the `bwrap` found on PATH. It reports a program killed by a
+// signal as the exit status 128 + the signal, as a shell does; so is the
+// status read here, and a program that itself returns 139 is taken for one
+// that crashed with SIGSEGV.
+#pragma once
+
+#include "course/process/process.h"
+#include "course/sandbox/limits.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace course {
+
+struct SandboxError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// How a limited run ended.
+enum class Ending : unsigned char {
+    Exited,  // by itself, with `code`
+    Signal,  // killed by `signal` (a crash: SIGSEGV, SIGFPE, SIGABRT, ...)
+    Time,    // stopped at the time limit
+    Output,  // stopped at the output cap
+    Memory,  // stopped at the memory cap
+};
+
+struct LimitedRun {
+    std::string out;           // standard output, at most the cap
+    std::string err;           // standard error, at most the cap
+    std::size_t out_more = 0;  // bytes written past the cap and not kept
+    std::size_t err_more = 0;  // the same for standard error
+    Ending ending = Ending::Exited;
+    int code = 0;    // Exited
+    int signal = 0;  // Signal
+};
+
+// How the memory cap is held.
+enum class MemoryCap : unsigned char {
+    Cgroup,  // by the kernel, in a cgroup of the sandbox's own, where one can be made
+    Watch,   // by a watch on the resident memory of the sandbox's processes
+};
+
+class Sandbox {
+public:
+    // Makes the working directory and the memory cap; throws SandboxError.
+    // `wanted` Cgroup: a cgroup where one can be made, else the watch; Watch:
+    // the watch in any case (for the tests of the watch).
+    explicit Sandbox(const Limits& limits, MemoryCap wanted = MemoryCap::Cgroup);
+    ~Sandbox();  // ends whatever is left, removes the directory and the cap
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    // The program as started in the sandbox, in its working directory
+    // (whatever `program.cwd` says), with `program.env`. With `terminal` it
+    // keeps the controlling terminal of whoever starts it (a run on a
+    // pseudo-terminal); without, it has none. One program per sandbox.
+    Spawn wrap(const Spawn& program, bool terminal) const;
+    // Whether the sandbox had started the program: false when bubblewrap
+    // failed before that (or has not got so far yet).
+    bool started() const;
+    // Throws SandboxError, with the first line of `err` (what bubblewrap
+    // wrote before it gave up), unless the sandbox had started the program.
+    void confirm_started(std::string_view err) const;
+    // Checks the memory cap while the program runs (the watch polls; the
+    // kernel's cap is read from the cgroup); true once it was exceeded, after
+    // which everything in the sandbox has been ended. Call it every few
+    // dozen milliseconds while the program runs, and once after it ended.
+    bool memory_exceeded();
+    MemoryCap memory_cap() const;          // the one in force
+    const std::string& directory() const;  // the working directory
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Runs the program in a fresh sandbox on pipes with `input` on its standard
+// input, to its end or to a limit, and ends everything it started; throws
+// SandboxError.
+LimitedRun run_limited(const Spawn& program, std::string_view input, const Limits& limits,
+                       MemoryCap wanted = MemoryCap::Cgroup);
+
+// How the run ended, in plain words and the user's language, for what is not
+// an exit with status 0; empty for that. For example "did not end within 5 s:
+// an endless loop, or it waits for input that the case does not give", or
+// "segmentation fault (SIGSEGV): it read or wrote memory that is not its own".
+std::string describe_ending(const LimitedRun& run, const Limits& limits);
+// The same in the language asked for, whatever the user's is.
+std::string describe_ending(const LimitedRun& run, const Limits& limits, bool in_russian);
+}  // namespace course

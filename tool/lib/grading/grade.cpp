@@ -1,0 +1,531 @@
+// ./course grade: a class's submissions built and checked at once (grade.h).
+//
+// The work is a queue of small jobs that as many workers as there are cores
+// take in turn: a submission's build, and once it is built, each of its
+// cases. So a class of thirty keeps every core busy compiling, and a program
+// that hangs holds one worker for its time limit, not the class.
+//
+// A submission is built with one call of the compiler, as the build would
+// build a lesson, from the recipe the build writes beside this program
+// (tool/CMakeLists.txt): no CMake per submission, which would cost more than
+// the compile.
+#include "course/grading/grade.h"
+
+#include "course/grading/report.h"
+#include "course/sandbox/sandbox.h"
+#include "course/sessions/check.h"
+#include "course/sessions/sessions.h"
+#include "course/support/messages.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+
+namespace course {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A compile that takes longer is stopped: a student's code cannot need it.
+constexpr std::chrono::seconds compile_limit{60};
+// The compiler's messages kept for the report.
+constexpr std::size_t messages_kept = std::size_t{64} * 1024;
+
+// Where ./course grade cannot go on: a line for the user, exit status 2.
+struct Unusable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void unusable(const std::string& en, const std::string& ru)
+{
+    throw Unusable(tr(en, ru));
+}
+
+// ---- the command line -------------------------------------------------------
+
+struct Command {
+    fs::path exercise;
+    std::vector<fs::path> submissions;
+    std::string csv, html;
+};
+
+Command parse(const std::vector<std::string>& args)
+{
+    Command cmd;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string* target = a.rfind("--csv", 0) == 0    ? &cmd.csv
+                              : a.rfind("--html", 0) == 0 ? &cmd.html
+                                                          : nullptr;
+        const std::string option = a.substr(0, a.find('='));
+        if (target != nullptr && (option == "--csv" || option == "--html")) {
+            if (a.size() > option.size())
+                *target = a.substr(option.size() + 1);
+            else if (i + 1 < args.size())
+                *target = args[++i];
+            if (target->empty())
+                unusable(option + " needs a file name", "после " + option + " нужно имя файла");
+        } else if (a.size() > 1 && a[0] == '-') {
+            unusable("grade has no option '" + a + "'", "у grade нет параметра '" + a + "'");
+        } else {
+            paths.push_back(a);
+        }
+    }
+    if (paths.size() < 2)
+        unusable("usage: ./course grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]",
+                 "использование: ./course grade ЗАДАНИЕ РАБОТА... [--csv ФАЙЛ] [--html ФАЙЛ]");
+    cmd.exercise = paths.front();
+    cmd.submissions.assign(paths.begin() + 1, paths.end());
+    return cmd;
+}
+
+// ---- how a submission is built ------------------------------------------------
+
+struct Recipe {
+    std::string compiler;
+    std::vector<std::string> options;  // before the sources
+    std::string include;               // the frame's header
+    std::vector<std::string> objects;  // linked into every program of the build
+    std::string library;               // the frame
+    std::vector<std::string> link;     // after the sources
+};
+
+// The recipe the build wrote beside this program.
+Recipe read_recipe()
+{
+    const fs::path file = fs::read_symlink("/proc/self/exe").parent_path() / "student-build.txt";
+    std::ifstream in(file);
+    if (!in)
+        unusable("the build has no " + file.string() + "; build course_tool again",
+                 "в сборке нет " + file.string() + "; соберите course_tool заново");
+    Recipe r;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string kind = line.substr(0, line.find(' '));
+        const std::string value = line.size() > kind.size() ? line.substr(kind.size() + 1) : "";
+        if (kind == "compiler")
+            r.compiler = value;
+        else if (kind == "option")
+            r.options.push_back(value);
+        else if (kind == "include")
+            r.include = value;
+        else if (kind == "object")
+            r.objects.push_back(value);
+        else if (kind == "library")
+            r.library = value;
+        else if (kind == "link")
+            r.link.push_back(value);
+    }
+    if (r.compiler.empty())
+        unusable(file.string() + " names no compiler; build course_tool again",
+                 "в " + file.string() + " не назван компилятор; соберите course_tool заново");
+    return r;
+}
+
+struct Submission {
+    fs::path folder;
+    std::vector<std::string> sources;  // its .cpp files, by name
+    Graded graded;
+};
+
+Submission find_sources(const fs::path& folder)
+{
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        unusable(folder.string() +
+                     " is not a folder: a submission is a folder of .cpp and .h files",
+                 folder.string() + " — не папка: работа — это папка с файлами .cpp и .h");
+    Submission s;
+    s.folder = fs::canonical(folder);
+    s.graded.student = s.folder.filename().string();
+    for (const auto& e : fs::directory_iterator(s.folder))
+        if (e.is_regular_file() && e.path().extension() == ".cpp")
+            s.sources.push_back(e.path().filename().string());
+    if (s.sources.empty())
+        unusable(folder.string() + " holds no .cpp file",
+                 "в " + folder.string() + " нет файла .cpp");
+    std::sort(s.sources.begin(), s.sources.end());
+    return s;
+}
+
+// What the compiler's messages likely mean, in the user's language; the
+// hints of hints.txt answer here.
+std::vector<std::string> hints_for(const std::string& /*messages*/)
+{
+    return {};
+}
+
+// The compiler writes in the user's language; its own scratch files go into
+// the submission's, which is removed whatever happens.
+Env compiler_env(const fs::path& scratch)
+{
+    Env env{"TMPDIR=" + scratch.string()};
+    for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        if (const char* value = std::getenv(name))
+            env.push_back(std::string(name) + "=" + value);
+    return env;
+}
+
+// Builds the submission into SCRATCH/program; true when it built.
+bool build(Submission& s, const Recipe& r, const fs::path& scratch)
+{
+    std::vector<std::string> args = r.options;
+    args.push_back("-fdiagnostics-color=never");
+    args.push_back("-I" + r.include);
+    for (const std::string& source : s.sources)
+        args.push_back(source[0] == '-' ? "./" + source : source);
+    args.insert(args.end(), r.objects.begin(), r.objects.end());
+    args.push_back(r.library);
+    args.insert(args.end(), r.link.begin(), r.link.end());
+    args.push_back("-o");
+    args.push_back((scratch / "program").string());
+    fs::create_directory(scratch);
+    Result built =
+        run(Spawn(r.compiler, args, compiler_env(scratch), s.folder.string()), "", compile_limit);
+    if (built.exit.exited && built.exit.code == 0)
+        return true;
+    std::string& messages = s.graded.messages;
+    messages = built.err + built.out;
+    if (messages.size() > messages_kept)
+        messages.resize(messages_kept);
+    if (!built.exit.exited)
+        messages += tr("the compiler did not end within ", "компилятор не завершился за ") +
+                    std::to_string(compile_limit.count()) + tr(" s\n", " с\n");
+    s.graded.hints = hints_for(messages);
+    return false;
+}
+
+// The first line of the messages that says what is wrong.
+std::string first_error(const std::string& messages)
+{
+    std::size_t start = 0;
+    while (start < messages.size()) {
+        std::size_t end = messages.find('\n', start);
+        std::string line = messages.substr(start, end - start);
+        if (line.find("error") != std::string::npos || line.find("ошибка") != std::string::npos)
+            return line;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return messages.substr(0, messages.find('\n'));
+}
+
+// ---- the workers ------------------------------------------------------------------
+
+// A queue of jobs that `workers` threads take in turn; a job may add more.
+// The workers wait for more while the queue is held open (by another pool
+// whose jobs add to this one). Once stopped, the jobs left are dropped.
+class Pool {
+public:
+    using Job = std::function<void()>;
+
+    void add(Job job)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopped_)
+            return;
+        jobs_.push_back(std::move(job));
+        ready_.notify_one();
+    }
+    void hold()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++holds_;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --holds_;
+        ready_.notify_all();
+    }
+    // Runs every job (and those added meanwhile) on `workers` threads.
+    void run(unsigned workers)
+    {
+        std::vector<std::thread> threads;
+        threads.reserve(workers);
+        for (unsigned i = 0; i < workers; ++i)
+            threads.emplace_back([this] { work(); });
+        for (std::thread& t : threads)
+            t.join();
+    }
+    void stop()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.clear();
+        stopped_ = true;
+        ready_.notify_all();
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            ready_.wait(lock, [this] { return !jobs_.empty() || (busy_ == 0 && holds_ == 0); });
+            if (jobs_.empty())
+                break;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            ++busy_;
+            lock.unlock();
+            job();
+            lock.lock();
+            --busy_;
+            if (stopped_)
+                jobs_.clear();
+            ready_.notify_all();
+        }
+        ready_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Job> jobs_;
+    unsigned busy_ = 0, holds_ = 0;
+    bool stopped_ = false;
+};
+
+// ---- Ctrl-C ------------------------------------------------------------------------
+
+// SIGINT, SIGTERM and SIGHUP are taken by a thread of their own: it drops the
+// jobs left and ends every compiler and program running, again and again
+// until the workers are done, so that grade() still removes the scratch
+// directory before it returns. The thread outlives the work (it waits for a
+// signal that may never come), so what it shares is kept alive by it too.
+class Interruption {
+public:
+    // `stop` drops the jobs left.
+    explicit Interruption(std::function<void()> stop) : shared_(std::make_shared<Shared>())
+    {
+        shared_->stop = std::move(stop);
+        sigemptyset(&shared_->signals);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&shared_->signals, sig);
+        pthread_sigmask(SIG_BLOCK, &shared_->signals, nullptr);
+        std::thread([shared = shared_] { watch(*shared); }).detach();
+    }
+    ~Interruption()
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->stop = nullptr;
+    }
+    Interruption(const Interruption&) = delete;
+    Interruption& operator=(const Interruption&) = delete;
+
+    int signal() const { return shared_->signal; }
+
+private:
+    struct Shared {
+        std::mutex mutex;
+        std::function<void()> stop;  // empty once the work is over
+        sigset_t signals{};
+        std::atomic<int> signal{0};
+    };
+
+    static void watch(Shared& shared)
+    {
+        int sig = 0;
+        if (sigwait(&shared.signals, &sig) != 0)
+            return;
+        shared.signal = sig;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(shared.mutex);
+                if (!shared.stop)
+                    return;
+                shared.stop();
+            }
+            for (pid_t pid : started_by(getpid()))
+                kill(pid, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::shared_ptr<Shared> shared_;
+};
+
+// A fresh directory under $TMPDIR (or /tmp), removed with all it holds.
+class ScratchDirectory {
+public:
+    ScratchDirectory()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string path =
+            (fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "course-grade.XXXXXX")
+                .string();
+        if (mkdtemp(path.data()) == nullptr)
+            unusable("cannot make a scratch folder in " + fs::path(path).parent_path().string(),
+                     "не удаётся создать временную папку в " +
+                         fs::path(path).parent_path().string());
+        path_ = path;
+    }
+    ~ScratchDirectory()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Opens a report's file before the work, so that a path that cannot be
+// written is told at once; nothing in it changes until it is written.
+void check_writable(const std::string& file)
+{
+    if (file.empty())
+        return;
+    bool existed = fs::exists(file);
+    if (!std::ofstream(file, std::ios::app))
+        unusable("cannot write " + file, "не удаётся записать " + file);
+    if (!existed)
+        fs::remove(file);
+}
+
+void write_file(const std::string& file, const std::string& text)
+{
+    if (file.empty())
+        return;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush())
+        unusable("cannot write " + file, "не удаётся записать " + file);
+}
+
+int grade_class(const Command& cmd)
+{
+    const fs::path sessions_file = cmd.exercise / "sessions.txt";
+    if (!fs::is_regular_file(sessions_file))
+        unusable(
+            cmd.exercise.string() +
+                " has no sessions.txt: an exercise is a folder with its cases in sessions.txt",
+            "в " + cmd.exercise.string() +
+                " нет sessions.txt: задание — это папка, где в sessions.txt записаны его случаи");
+    Grades grades;
+    grades.cases = read_sessions(sessions_file.string()).cases;
+    grades.exercise = fs::canonical(cmd.exercise).filename().string();
+    if (grades.cases.empty())
+        unusable(sessions_file.string() + " has no case",
+                 "в " + sessions_file.string() + " нет ни одного случая");
+    std::vector<Submission> subs;
+    subs.reserve(cmd.submissions.size());
+    for (const fs::path& folder : cmd.submissions)
+        subs.push_back(find_sources(folder));
+    check_writable(cmd.csv);
+    check_writable(cmd.html);
+    const Recipe recipe = read_recipe();
+
+    // Builds take a core each; checks mostly wait (for a program that ends in
+    // milliseconds, or for one's time limit), so more of them run at once:
+    // a program that hangs holds up none of the others' cases.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned checkers = std::max(8u, 4 * cores);
+    Pool builds, checks;
+    auto stop = [&] {
+        builds.stop();
+        checks.stop();
+    };
+    Interruption interruption(stop);
+    std::optional<ScratchDirectory> scratch(std::in_place);
+    std::mutex failure_mutex;
+    std::string failure;  // why the work could not go on
+    auto fail = [&](const std::string& why) {
+        std::lock_guard<std::mutex> lock(failure_mutex);
+        if (failure.empty())
+            failure = why;
+        stop();
+    };
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+        Submission& s = subs[i];
+        s.graded.results.resize(grades.cases.size());
+        builds.add([&, i] {
+            try {
+                const fs::path dir = scratch->path() / std::to_string(i);
+                s.graded.built = build(s, recipe, dir);
+                for (std::size_t c = 0; c < grades.cases.size(); ++c) {
+                    if (!s.graded.built) {
+                        s.graded.results[c].verdict = Verdict::Build;
+                        continue;
+                    }
+                    checks.add([&, dir, c] {
+                        try {
+                            s.graded.results[c] =
+                                check_case((dir / "program").string(), grades.cases[c]);
+                        } catch (const std::exception& e) {
+                            fail(e.what());
+                        }
+                    });
+                }
+            } catch (const std::exception& e) {
+                fail(e.what());
+            }
+        });
+    }
+    checks.hold();
+    std::thread checking([&] { checks.run(checkers); });
+    builds.run(cores);
+    checks.release();
+    checking.join();
+    scratch.reset();
+    if (interruption.signal() != 0)
+        return 128 + interruption.signal();
+    if (!failure.empty())
+        throw Unusable(failure);
+
+    for (Submission& s : subs)
+        grades.rows.push_back(std::move(s.graded));
+    std::stable_sort(grades.rows.begin(), grades.rows.end(),
+                     [](const Graded& a, const Graded& b) { return a.student < b.student; });
+    std::cout << table_text(grades) << std::flush;
+    bool all = true;
+    for (const Graded& row : grades.rows) {
+        all = all && row.passed() == grades.cases.size();
+        if (!row.built)
+            say(row.student + " did not compile: " + first_error(row.messages),
+                row.student + " не компилируется: " + first_error(row.messages));
+    }
+    write_file(cmd.csv, table_csv(grades));
+    write_file(cmd.html, page_html(grades));
+    return all ? 0 : 1;
+}
+
+}  // namespace
+
+int grade(const std::vector<std::string>& args)
+{
+    try {
+        return grade_class(parse(args));
+    } catch (const Unusable& e) {
+        say(e.what());
+    } catch (const SessionsError& e) {
+        std::cerr << e.what() << "\n";
+    } catch (const SandboxError& e) {
+        say(e.what());
+    } catch (const std::exception& e) {
+        say(std::string("cannot grade: ") + e.what(),
+            std::string("не удаётся проверить: ") + e.what());
+    }
+    return 2;
+}
+
+}  // namespace course

@@ -1,0 +1,75 @@
+// How a limited run ended, in plain words in both languages: the limits it
+// passed, and what the signal that ended it means for a program.
+#include "course/sandbox/sandbox.h"
+
+#include "course/support/messages.h"
+#include "course/support/signals.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace course {
+
+namespace {
+
+std::string size_words(std::size_t bytes, bool ru)
+{
+    constexpr std::size_t mib = std::size_t{1} << 20;
+    constexpr std::size_t gib = std::size_t{1} << 30;
+    if (bytes >= gib && bytes % gib == 0)
+        return std::to_string(bytes / gib) + (ru ? " ГиБ" : " GiB");
+    if (bytes >= mib && bytes % mib == 0)
+        return std::to_string(bytes / mib) + (ru ? " МиБ" : " MiB");
+    return std::to_string(bytes) + (ru ? " байт" : " bytes");
+}
+
+std::string seconds_words(ms time, bool ru)
+{
+    auto count = time.count();
+    std::string figure = std::to_string(count / 1000);
+    if (count % 1000 != 0) {
+        char tenths[8];
+        std::snprintf(tenths, sizeof tenths, "%c%lld", ru ? ',' : '.',
+                      static_cast<long long>(count % 1000 / 100));
+        figure += tenths;
+    }
+    return figure + (ru ? " с" : " s");
+}
+
+}  // namespace
+
+std::string describe_ending(const LimitedRun& run, const Limits& limits)
+{
+    return describe_ending(run, limits, russian());
+}
+
+std::string describe_ending(const LimitedRun& run, const Limits& limits, bool ru)
+{
+    auto in = [ru](const std::string& en, const std::string& russian_text) {
+        return ru ? russian_text : en;
+    };
+    switch (run.ending) {
+    case Ending::Exited:
+        if (run.code == 0)
+            return {};
+        return in("ended with status ", "завершилась с кодом ") + std::to_string(run.code);
+    case Ending::Time:
+        return in("did not end within " + seconds_words(limits.time, false) +
+                      ": an endless loop, or it waits for input that the case does not give",
+                  "не завершилась за " + seconds_words(limits.time, true) +
+                      ": бесконечный цикл, или она ждёт ввода, которого в случае нет");
+    case Ending::Output:
+        return in("wrote more than " + size_words(limits.output, false) +
+                      " and was stopped: likely a loop that writes without end",
+                  "вывела больше " + size_words(limits.output, true) +
+                      " и была остановлена: вероятно, цикл, который пишет без конца");
+    case Ending::Memory:
+        return in("ran out of memory: it used more than " + size_words(limits.memory, false),
+                  "не хватило памяти: она заняла больше " + size_words(limits.memory, true));
+    case Ending::Signal: break;
+    }
+    return describe_signal(run.signal, ru);
+}
+
+}  // namespace course

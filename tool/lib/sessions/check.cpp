@@ -1,0 +1,293 @@
+// A case held to the whole session: its bytes through pipes, then where the
+// program reads and waits on a pseudo-terminal.
+#include "course/sessions/check.h"
+
+#include "course/support/messages.h"
+
+#include <algorithm>
+#include <chrono>
+#include <termios.h>
+
+namespace course {
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+// A few bytes of output as the sessions file quotes them; a long piece by
+// its end, where a prompt is.
+std::string shown(std::string_view bytes)
+{
+    constexpr std::size_t most = 60;
+    if (bytes.size() <= most)
+        return quote(bytes);
+    return "…" + quote(bytes.substr(bytes.size() - most));
+}
+
+}  // namespace
+
+std::string place_in(std::string_view output, std::size_t at)
+{
+    std::string_view before = output.substr(0, std::min(at, output.size()));
+    if (before.empty())
+        return tr("before it writes anything", "до всякого вывода");
+    std::size_t start = before.find_last_of('\n', before.size() - 2);
+    start = start == std::string_view::npos ? 0 : start + 1;
+    return tr("after ", "после ") + shown(before.substr(start));
+}
+
+namespace {
+
+// A plain line editor: no echo, no signals, no editing keys, no output
+// translation, so the screen is the program's own bytes.
+termios plain_line_editor()
+{
+    termios t{};
+    cfmakeraw(&t);
+    t.c_lflag |= ICANON;
+    t.c_cflag |= CREAD;
+    cfsetspeed(&t, B38400);
+    t.c_oflag &= static_cast<tcflag_t>(~OPOST);
+    t.c_cc[VEOF] = 4;  // Ctrl-D: the end of input
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
+ms left(clock::time_point until)
+{
+    return std::max(ms(0), std::chrono::duration_cast<ms>(until - clock::now()));
+}
+
+// The first place where the run's marks part from the case's, in words;
+// empty when they agree. Input the program never reads is no fault: it was
+// typed ahead and stays unread.
+CaseResult compare(const Case& c, const std::string& output, const std::vector<Mark>& seen)
+{
+    std::vector<Mark> expected = c.marks();
+    auto reads = std::count_if(seen.begin(), seen.end(), [](Mark m) { return m.kind == Step::In; });
+    long in = 0;
+    expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                  [&](Mark m) { return m.kind == Step::In && ++in > reads; }),
+                   expected.end());
+
+    auto find = [](const std::vector<Mark>& marks, Step::Kind kind) {
+        return std::find_if(marks.begin(), marks.end(), [&](Mark m) { return m.kind == kind; });
+    };
+    const bool case_waits = find(expected, Step::Key) != expected.end();
+    const bool it_waits = find(seen, Step::Key) != seen.end();
+    const Mark none{Step::Out, 0};
+    for (std::size_t i = 0; i < std::max(expected.size(), seen.size()); ++i) {
+        const Mark e = i < expected.size() ? expected[i] : none;
+        const Mark s = i < seen.size() ? seen[i] : none;
+        if (e == s)
+            continue;
+        CaseResult r;
+        const std::string where = place_in(output, s.at), case_where = place_in(output, e.at);
+        const auto between = [&](std::size_t from, std::size_t to) {
+            return shown(std::string_view(output).substr(from, to - from));
+        };
+        // The mark that comes first tells what went wrong.
+        const bool seen_first = s.kind != none.kind && (e.kind == none.kind || s.at <= e.at);
+        const Step::Kind kind = s.kind == e.kind ? s.kind : seen_first ? s.kind : e.kind;
+        r.verdict = kind == Step::Key ? Verdict::Key : Verdict::Input;
+        if (kind == Step::Key && s.kind == e.kind)
+            r.reason = tr(std::string("it waits for a key ")
+                              .append(where)
+                              .append("; the case has the wait ")
+                              .append(case_where),
+                          std::string("программа ждёт клавишу ")
+                              .append(where)
+                              .append(", а в случае ожидание ")
+                              .append(case_where));
+        else if (kind == Step::Key && seen_first)
+            r.reason = case_waits
+                           ? tr("it waits for a key " + where + ", before the case does",
+                                "программа ждёт клавишу " + where + ", раньше, чем в случае")
+                           : tr("it waits for a key " + where + ", where the case has no key wait",
+                                "программа ждёт клавишу " + where + ", а в случае ожидания нет");
+        else if (kind == Step::Key)
+            r.reason =
+                it_waits
+                    ? tr("it does not wait for a key " + case_where +
+                             ", where the case has `key`; it waits only later",
+                         "программа не ждёт клавишу " + case_where +
+                             ", где в случае `key`; она ждёт только позже")
+                    : tr("it does not wait for a key " + case_where + ", where the case has `key`",
+                         "программа не ждёт клавишу " + case_where + ", а в случае там `key`");
+        else if (kind == Step::In && s.kind == e.kind && s.at < e.at)
+            r.reason = tr("it reads input before it writes ",
+                          "программа читает ввод раньше, чем выводит ") +
+                       between(s.at, e.at);
+        else if (kind == Step::In && s.kind == e.kind)
+            r.reason = tr("it writes ", "программа выводит ") + between(e.at, s.at) +
+                       tr(" before it reads input; the case types it before that",
+                          " до того, как прочесть ввод, а в случае он набран раньше");
+        else if (kind == Step::Eof && s.kind == e.kind)
+            r.reason = tr(std::string("it reads to the end of the input ")
+                              .append(where)
+                              .append("; the case has `eof` ")
+                              .append(case_where),
+                          std::string("программа дочитывает ввод до конца ")
+                              .append(where)
+                              .append(", а в случае `eof` ")
+                              .append(case_where));
+        else if (kind == Step::Eof && seen_first)
+            r.reason = tr("it asks for more input than the case gives, " + where,
+                          "программа просит больше ввода, чем даёт случай, " + where);
+        else if (kind == Step::Eof)
+            r.reason = tr("it does not read to the end of the input, where the case has `eof` " +
+                              case_where,
+                          "программа не дочитывает ввод до конца, а в случае `eof` " + case_where);
+        else
+            r.reason = tr("it reads input elsewhere than the case, " + where,
+                          "программа читает ввод не там, где в случае, " + where);
+        return r;
+    }
+    return {};
+}
+
+}  // namespace
+
+Spawn lesson_spawn(const std::string& program)
+{
+    return Spawn(program, {}, utf8_env());
+}
+
+bool typeable(const Case& c)
+{
+    for (const Step& st : c.steps) {
+        if (st.kind != Step::In)
+            continue;
+        std::size_t line = 0;
+        for (char ch : st.text) {
+            auto b = static_cast<unsigned char>(ch);
+            if ((b < 0x20 && b != '\n' && b != '\t' && b != '\r') || b == 0x7f)
+                return false;
+            line = b == '\n' ? 0 : line + 1;
+            if (line >= 4000)
+                return false;
+        }
+    }
+    return true;
+}
+
+TerminalRun run_on_terminal(const std::string& program, const Case& c, const Limits& limits)
+{
+    Sandbox sandbox(limits);
+    Terminal term(sandbox.wrap(lesson_spawn(program), true), plain_line_editor());
+    // The time limit counts from when the sandbox has started the program.
+    const auto start_by = clock::now() + limits.start;
+    while (!sandbox.started() && term.running() && clock::now() < start_by)
+        term.collect(ms(5));
+    const auto until = clock::now() + limits.time;
+
+    std::vector<const Step*> inputs;
+    for (const Step& st : c.steps)
+        if (st.kind == Step::In)
+            inputs.push_back(&st);
+    TerminalRun run;
+    std::size_t typed = 0;
+    int ends_of_input = 0;
+    for (;;) {
+        Terminal::Asks asks{};
+        if (!term.wait_asks(asks, left(until)))
+            return run;
+        if (asks == Terminal::Asks::Ended)
+            break;
+        if (asks == Terminal::Asks::Key) {
+            run.marks.push_back({Step::Key, term.screen().size()});
+            term.type("k");
+            // Until the wait is over: the mode back, or the end.
+            while (term.running() && key_wait_mode(term.settings())) {
+                if (clock::now() >= until)
+                    return run;
+                term.collect(ms(2));
+            }
+            continue;
+        }
+        if (typed < inputs.size()) {
+            run.marks.push_back({Step::In, term.screen().size()});
+            const std::string& text = inputs[typed++]->text;
+            // A line without its end is handed over as it is.
+            term.type(!text.empty() && text.back() != '\n' ? text + "\x04" : text);
+        } else if (++ends_of_input <= 8) {
+            if (ends_of_input == 1)
+                run.marks.push_back({Step::Eof, term.screen().size()});
+            term.type("\x04");
+        } else {
+            run.ended = run.endless = true;
+            return run;
+        }
+    }
+    term.wait_exit(left(until));
+    run.ended = true;
+    run.screen = term.screen();
+    return run;
+}
+
+CaseResult check_case(const std::string& program, const Case& c)
+{
+    const Limits limits = limits_for(c.output().size());
+    CaseResult result;
+    result.run = run_limited(lesson_spawn(program), c.input(), limits);
+    const LimitedRun& piped = result.run;
+    switch (piped.ending) {
+    case Ending::Time: result.verdict = Verdict::Time; break;
+    case Ending::Output: result.verdict = Verdict::Output; break;
+    case Ending::Memory: result.verdict = Verdict::Memory; break;
+    case Ending::Signal: result.verdict = Verdict::Crash; break;
+    case Ending::Exited: result.verdict = piped.code == 0 ? Verdict::None : Verdict::Crash; break;
+    }
+    if (result.verdict != Verdict::None) {
+        result.reason = describe_ending(piped, limits);
+        return result;
+    }
+    if (piped.out != c.output()) {
+        result.verdict = Verdict::Differs;
+        result.reason = tr("the output differs", "вывод не совпадает");
+        return result;
+    }
+    if (!typeable(c))
+        return result;
+
+    TerminalRun term = run_on_terminal(program, c, limits);
+    std::string seconds = std::to_string(limits.time.count() / 1000);
+    if (!term.ended) {
+        result.verdict = Verdict::Time;
+        result.reason =
+            tr("on a terminal, it neither ended nor asked for input within " + seconds + " s",
+               "на терминале программа не завершилась и не запросила ввод за " + seconds + " с");
+    } else if (term.endless) {
+        result.verdict = Verdict::Input;
+        result.reason = tr("it keeps asking for input after the end of the input",
+                           "программа всё просит ввод и после конца ввода");
+    } else if (term.screen != piped.out) {
+        result.verdict = Verdict::Differs;
+        result.reason = tr("on a terminal it writes other bytes than through pipes",
+                           "на терминале программа выводит иное, чем через каналы");
+    } else {
+        CaseResult marks = compare(c, piped.out, term.marks);
+        result.verdict = marks.verdict;
+        result.reason = marks.reason;
+    }
+    return result;
+}
+
+std::string verdict_word(Verdict f)
+{
+    switch (f) {
+    case Verdict::None: return "✓";
+    case Verdict::Differs: return tr("differs", "вывод");
+    case Verdict::Time: return tr("time", "время");
+    case Verdict::Output: return tr("output", "поток");
+    case Verdict::Memory: return tr("memory", "память");
+    case Verdict::Crash: return tr("crash", "сбой");
+    case Verdict::Key: return tr("key", "клавиша");
+    case Verdict::Input: return tr("input", "ввод");
+    case Verdict::Build: return tr("build", "сборка");
+    }
+    return {};
+}
+
+}  // namespace course

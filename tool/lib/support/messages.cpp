@@ -1,0 +1,22 @@
+#include "course/support/messages.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace course {
+
+bool russian()
+{
+    static const bool ru = [] {
+        const char* v = std::getenv("COURSE_LANGUAGE");
+        return v != nullptr && std::string_view(v) == "ru";
+    }();
+    return ru;
+}
+
+void say(std::string_view text)
+{
+    std::cerr << "course: " << text << "\n";
+}
+
+}  // namespace course

@@ -1,0 +1,62 @@
+#include "course/support/signals.h"
+
+#include <csignal>
+#include <cstring>
+
+namespace course {
+
+std::string signal_name(int sig)
+{
+    if (sig >= SIGRTMIN && sig <= SIGRTMAX)
+        return sig == SIGRTMIN ? "SIGRTMIN" : "SIGRTMIN+" + std::to_string(sig - SIGRTMIN);
+    const char* abbrev = sigabbrev_np(sig);
+    return abbrev != nullptr ? std::string("SIG") + abbrev : "SIG" + std::to_string(sig);
+}
+
+std::string describe_signal(int sig, bool ru)
+{
+    auto in = [ru](const std::string& en, const std::string& russian_text) {
+        return ru ? russian_text : en;
+    };
+    const std::string name = signal_name(sig);
+    switch (sig) {
+    case SIGSEGV:
+        return in("segmentation fault (SIGSEGV): it read or wrote memory that is not its own",
+                  "ошибка сегментации (SIGSEGV): она читала или писала чужую память");
+    case SIGFPE:
+        return in("division by zero (SIGFPE): an integer divided by 0, or another arithmetic "
+                  "fault",
+                  "деление на ноль (SIGFPE): целое число разделено на 0, или другая "
+                  "арифметическая ошибка");
+    case SIGABRT:
+        return in("abort (SIGABRT): it stopped itself, for example at a failed assert or an "
+                  "exception that nothing caught",
+                  "аварийное завершение (SIGABRT): она остановила себя сама, например на "
+                  "невыполненном assert или на неперехваченном исключении");
+    case SIGBUS:
+        return in("bus error (SIGBUS): it used memory that cannot be there, for example a "
+                  "mapped file past its end",
+                  "ошибка шины (SIGBUS): она обратилась к памяти, которой быть не может, "
+                  "например за концом отображённого файла");
+    case SIGILL:
+        return in("illegal instruction (SIGILL): the processor met an instruction it cannot "
+                  "run, often one the compiler put where the code has undefined behaviour",
+                  "недопустимая инструкция (SIGILL): процессор встретил команду, которую не "
+                  "может выполнить; часто её ставит компилятор там, где в коде "
+                  "неопределённое поведение");
+    case SIGKILL:
+        return in("killed (SIGKILL): something outside ended it, for example the system when "
+                  "memory ran out",
+                  "убита (SIGKILL): её завершили извне, например система, когда кончилась "
+                  "память");
+    case SIGTERM:
+        return in("terminated (SIGTERM): something outside asked it to end",
+                  "завершена (SIGTERM): её извне попросили завершиться");
+    default:
+        return in("ended by the signal " + name + " (" + strsignal(sig) +
+                      "): sent from outside, or by the program itself",
+                  "завершена сигналом " + name + ": он пришёл извне или от самой программы");
+    }
+}
+
+}  // namespace course
