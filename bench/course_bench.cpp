@@ -365,6 +365,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const std::string run_bin = argv[1];
+    course::prepare_process();
     std::printf("| measure | lesson | yardstick | ratio | goal |\n|---|---|---|---|---|\n");
 
     // Key wait: logic_ops, once all its usual session shows.

@@ -294,6 +294,8 @@ int main(int argc, char* argv[])
         return suggest_command(rest);
     if (verb == "explain")
         return explain_command(rest);
+    // What follows starts programs.
+    course::prepare_process();
     if (verb == "grade")
         return course::grade(rest);
     if (args.size() != 4 || (verb != "check" && verb != "record")) {

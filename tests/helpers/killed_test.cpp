@@ -16,6 +16,7 @@ int main(int argc, char* argv[])
         std::cerr << "usage: killed_test PROGRAM [ARGUMENT...]\n";
         return 2;
     }
+    course::prepare_process();
     course::Process p(course::Spawn(argv[1], std::vector<std::string>(argv + 2, argv + argc)));
     // Killed long before this; if not, the harness ends everything as usual.
     p.collect(std::chrono::minutes(1));

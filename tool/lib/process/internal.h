@@ -1,6 +1,6 @@
-// What the process library's parts share and its callers never see: the tokens every
-// child carries, the watchman, how a child becomes its program, and the
-// reading of descriptors without blocking.
+// What the process library's parts share and its callers never see: the
+// tokens every child carries, the watchman, how a child becomes its program,
+// and the reading of descriptors without blocking.
 #pragma once
 
 #include "course/process/process.h"
@@ -16,8 +16,9 @@ using clock = std::chrono::steady_clock;
 
 // Each child carries a token of its own in its environment, inherited by all
 // it starts; at the end we end every process that still carries it. All the
-// tokens of one test process begin alike.
-std::string token_prefix(pid_t test);
+// tokens of one program begin alike. new_token() may be called from several
+// threads at once.
+std::string token_prefix(pid_t owner);
 std::string new_token();
 
 // The processes, other than this one, that carry the token or (`any_of`)
@@ -25,9 +26,12 @@ std::string new_token();
 std::vector<pid_t> find_carriers(const std::string& token, bool any_of = false);
 void kill_carriers(const std::string& token);
 
-// Once in a test process, before its first child (process_tree.cpp says
-// what it does).
-void prepare_parent();
+// The watchman of this program's children (prepare_process() starts it;
+// process_tree.cpp says how it works).
+void start_watchman();
+// Throws std::logic_error unless prepare_process() has run: every way of
+// starting a child calls it first.
+void require_prepared();
 
 // How a child becomes the program: the argument and environment arrays are
 // made before the fork, since after it the child makes only async-signal-safe

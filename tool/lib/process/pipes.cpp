@@ -18,7 +18,7 @@ using namespace detail;
 
 Process::Process(const Spawn& spawn) : token_(new_token())
 {
-    prepare_parent();
+    require_prepared();
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");

@@ -1,6 +1,6 @@
-// The process tree of a test program: the token every child carries, the
-// watchman that ends them all when the test program is cut short, how a
-// child becomes its program, and what /proc says of a process.
+// The process tree of a program that starts others: the token every child
+// carries, the watchman that ends them all when the program is cut short,
+// what prepare_process() does, and how a child becomes its program.
 #include "course/process/proc.h"
 #include "internal.h"
 
@@ -31,9 +31,7 @@ Env no_lang_env()
 
 namespace detail {
 
-namespace {
-
-// A test process that is cut short (a time-out, Ctrl-C, a crash) has no
+// A program that is cut short (a time-out, Ctrl-C, a crash) has no
 // chance to end what it started, and the Qt receiver runs until it is ended
 // from outside. The watchman ends it then: it waits on a pipe whose only
 // writer is this process, and when the pipe closes (this process has ended,
@@ -84,6 +82,8 @@ void start_watchman()
     // The writing end stays open, unseen by our children, for as long as we live.
 }
 
+namespace {
+
 std::vector<char*> c_strings(std::vector<std::string>& v)
 {
     std::vector<char*> out;
@@ -96,12 +96,9 @@ std::vector<char*> c_strings(std::vector<std::string>& v)
 
 }  // namespace
 
-// Each child carries a token of its own in its environment, inherited by all
-// it starts; at the end we end every process that still carries it. All the
-// tokens of one test process begin alike.
-std::string token_prefix(pid_t test)
+std::string token_prefix(pid_t owner)
 {
-    return "COURSE_TEST_TOKEN=" + std::to_string(test) + "-";
+    return "COURSE_PROCESS_TOKEN=" + std::to_string(owner) + "-";
 }
 
 std::string new_token()
@@ -110,8 +107,6 @@ std::string new_token()
     return token_prefix(getpid()) + std::to_string(++counter);
 }
 
-// The processes, other than this one, that carry the token or (`any_of`)
-// any token that begins so.
 std::vector<pid_t> find_carriers(const std::string& token, bool any_of)
 {
     std::vector<pid_t> found;
@@ -138,29 +133,34 @@ void kill_carriers(const std::string& token)
         waitpid(p, nullptr, 0);  // ours through the subreaper; ECHILD otherwise
 }
 
-// Once in a test process, before its first child:
-// - standard input, output and error are open (on /dev/null where they were
-//   closed), so that no pipe or terminal of a child's lands on them: the
-//   child's dup2 onto 0, 1 and 2 would mix them up;
-// - the watchman starts;
-// - detached grandchildren (the Qt receiver) are re-parented to us instead of
-//   to init, so that we can reap them and leave no zombie behind;
-// - a program may end without reading all the input a test queued for it:
-//   the write to its closed pipe must fail with EPIPE (pump() handles that)
-//   rather than kill the test. Children get the default back before exec.
-void prepare_parent()
+}  // namespace detail
+
+namespace {
+std::atomic<bool> prepared{false};
+}  // namespace
+
+// process.h says what it does and why.
+void prepare_process()
 {
-    static const bool done = [] {
-        for (int fd : {0, 1, 2}) {
-            if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd)
-                throw std::runtime_error("cannot open /dev/null");
-        }
-        start_watchman();
-        prctl(PR_SET_CHILD_SUBREAPER, 1);
-        std::signal(SIGPIPE, SIG_IGN);
-        return true;
-    }();
-    (void)done;
+    if (prepared.load())
+        return;
+    for (int fd : {0, 1, 2}) {
+        if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd)
+            throw std::runtime_error("cannot open /dev/null");
+    }
+    detail::start_watchman();
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    std::signal(SIGPIPE, SIG_IGN);
+    prepared.store(true);
+}
+
+namespace detail {
+
+void require_prepared()
+{
+    if (!prepared.load())
+        throw std::logic_error("course::prepare_process() must be called before the first child "
+                               "is started (process.h)");
 }
 
 Exec::Exec(const Spawn& spawn, const std::string& token, const char* extra_env)
@@ -184,6 +184,11 @@ void Exec::run(int in, int out, int err)
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    // Nothing else of ours: a descriptor that another thread opened without
+    // O_CLOEXEC (a file stream, a pseudo-terminal before its flag is set)
+    // would otherwise stay open in the program, and a pipe's end held there
+    // keeps its reader from the end of the file.
+    close_range(3, ~0U, 0);
     if (!spawn_.cwd.empty() && chdir(spawn_.cwd.c_str()) != 0)
         _exit(126);
     // Every signal as at a shell prompt: an ignored or blocked one survives
@@ -272,9 +277,9 @@ ProcStat proc_stat(pid_t pid)
     return st;
 }
 
-std::vector<pid_t> started_by(pid_t test_program)
+std::vector<pid_t> started_by(pid_t starter)
 {
-    return find_carriers(token_prefix(test_program), true);
+    return find_carriers(token_prefix(starter), true);
 }
 
 void reap_orphans(ms timeout)

@@ -30,7 +30,7 @@ bool key_wait_mode(const termios& t)
 
 Pty::Pty() : token_(new_token())
 {
-    prepare_parent();
+    require_prepared();
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;

@@ -1,9 +1,9 @@
-// Runs programs as whole processes: the course's tool checks a program on
-// its recorded sessions with it, and the tests run the course's programs
-// with it, the way a student does.
+// Runs programs as whole processes: the course's tool runs, checks and
+// grades programs with it, and the tests run the course's programs with it,
+// the way a student does. "The caller" below is whoever uses it.
 //
 // Two ways in:
-//   - Process / run(): standard input, output and error are pipes, so a
+//   - Process / run(): standard input, output and error are pipes, so the
 //     caller feeds exact bytes and checks exact bytes and the exit status.
 //   - Terminal: the program's controlling terminal is a pseudo-terminal, for
 //     what only a terminal shows (echo, the key wait, where input is read).
@@ -11,10 +11,23 @@
 //     `fg` behave as they do at a real prompt.
 //
 // Every child starts in a session of its own, so it has a terminal only when
-// the caller gives it one. Every wait has a time-out. Every process a caller
-// starts, and everything those start (even detached), is ended and reaped
-// when its Process or Terminal goes out of scope, and ended all the same when
-// the calling program is cut short (a time-out, Ctrl-C, a crash).
+// the caller gives it one, and with no descriptor of ours but the three it is
+// given. Every wait has a time-out. Every process the caller starts, and
+// everything those start (even detached), is ended and reaped when its
+// Process or Terminal goes out of scope, and ended all the same when the
+// calling program is cut short (a time-out, Ctrl-C, a crash): for that, the
+// program's main() calls prepare_process() first.
+//
+// Errors: a constructor that cannot start its child (no pipe, no fork, no
+// pseudo-terminal) throws std::runtime_error; one called before
+// prepare_process() throws std::logic_error. Nothing else here throws but
+// std::bad_alloc. A program that cannot be executed is not an error of the
+// caller's: its child exits with status 127 (126: no such working directory).
+//
+// Threads: a Process, Pty or Terminal belongs to the thread that uses it;
+// different ones may be used by different threads at once (./course grade
+// checks many programs in parallel). The free functions may be called from
+// several threads at once, except prepare_process() and reap_orphans().
 #pragma once
 
 #include <chrono>
@@ -30,11 +43,29 @@ namespace course {
 
 using ms = std::chrono::milliseconds;
 
-// How long a wait lasts unless the test says otherwise.
+// Readies this program to start others, for the whole of its life; its main()
+// calls it once, before it starts a thread or a child. It
+//   - opens /dev/null on standard input, output or error where one is closed,
+//     so that no pipe or terminal of a child's lands on them (the child's
+//     dup2 onto 0, 1 and 2 would mix them up);
+//   - starts the watchman, a process of its own that waits for this program
+//     to end, whatever way, and then ends every process this program started
+//     (and all they started) that still runs;
+//   - makes this program the subreaper of what it starts: a detached
+//     grandchild (the Qt receiver, a daemon a checked program made) is handed
+//     to it, not to init, so that it is reaped here and leaves no zombie;
+//   - ignores SIGPIPE, so that a write to a child that stopped reading fails
+//     with EPIPE instead of killing this program. (Children get every signal
+//     back as at a shell prompt.)
+// A second call does nothing. Throws std::runtime_error where it cannot open
+// /dev/null or start the watchman. Not to be called while other threads run.
+void prepare_process();
+
+// How long a wait lasts unless the caller says otherwise.
 inline constexpr ms wait_limit = std::chrono::seconds(10);
 
 // "NAME=value" entries; the child gets these and nothing else of ours,
-// besides PATH and the sanitizers' options.
+// besides PATH, the sanitizers' options and the token that marks it as ours.
 using Env = std::vector<std::string>;
 
 Env utf8_env();     // LANG=C.UTF-8, as on a usual Linux desktop
@@ -48,13 +79,14 @@ struct ProcStat {
 };
 ProcStat proc_stat(pid_t pid);
 
-// The processes that a test program (by its process id) started through the
-// harness, and everything those started, that still run.
-std::vector<pid_t> started_by(pid_t test_program);
+// The processes that a program (by its process id) started through this
+// library, and everything those started, that still run.
+std::vector<pid_t> started_by(pid_t starter);
 
-// Reaps what was handed to this test process: the orphans of what it started
-// (this process is their subreaper). Waits until it has no child left, at
-// most `timeout`.
+// Reaps what was handed to this program: the orphans of what it started (it
+// is their subreaper). Waits until it has no child left, at most `timeout`.
+// It reaps every child, so not while another thread has a child running: that
+// one's end would be lost to it.
 void reap_orphans(ms timeout);
 
 // The key wait's terminal mode: no line editing, no echo.
@@ -69,7 +101,7 @@ struct Spawn {
     std::string path;
     std::vector<std::string> args;  // without argv[0]
     Env env;
-    std::string cwd;  // empty: the test's own
+    std::string cwd;  // empty: the caller's own
 };
 
 // How a process ended.
@@ -90,7 +122,7 @@ public:
 
     pid_t pid() const { return pid_; }
 
-    // Queues bytes for standard input; they are written while the test waits.
+    // Queues bytes for standard input; they are written while the caller waits.
     void send(std::string_view bytes);
     void close_stdin();  // once everything queued is written
 
@@ -144,7 +176,7 @@ struct Result {
 // Runs a program to its end with the given standard input.
 Result run(const Spawn& spawn, std::string_view input, ms timeout = std::chrono::seconds(20));
 
-// A pseudo-terminal as a test sees it from the keyboard's side.
+// A pseudo-terminal as its user sees it from the keyboard's side.
 class Pty {
 public:
     Pty();
