@@ -41,6 +41,18 @@ bool exists(const std::string& path)
     return lstat(path.c_str(), &st) == 0;
 }
 
+// What write_outside says of a folder of the host: refused, as the system is
+// read-only in the sandbox. But the sandbox has a /tmp of its own, where
+// bubblewrap makes the folders that lead to the program it binds in: a folder
+// on the way to it (a clone under /tmp) is one of those, and a write there goes
+// to that private /tmp, gone with it.
+std::string attempt(const std::string& folder)
+{
+    const bool private_copy =
+        folder.rfind("/tmp/", 0) == 0 && misbehaving("").rfind(folder + "/", 0) == 0;
+    return (private_copy ? "wrote " : "refused ") + folder + "\n";
+}
+
 // The places write_outside tries, on the host.
 std::vector<std::string> escape_files()
 {
@@ -168,8 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The system is read-only; /tmp is the sandbox's own.
         Row{"WriteOutside",
             {"write_outside", {COURSE_SOURCE_DIR, "/tmp", home()}},
-            {Ending::Exited, 0,
-             "refused " COURSE_SOURCE_DIR "\nwrote /tmp\nrefused " + home() + "\n"}},
+            {Ending::Exited, 0, attempt(COURSE_SOURCE_DIR) + "wrote /tmp\n" + attempt(home())}},
         Row{"ChildrenLeftSleeping",
             {"children_left_sleeping"},
             {Ending::Exited, 0, "left 3 children\n"}},

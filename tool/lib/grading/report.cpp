@@ -5,6 +5,7 @@
 #include "course/support/messages.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace course {
 
@@ -123,11 +124,56 @@ void append_difference(std::string& page, const Case& c, const CaseResult& r)
 
 }  // namespace
 
+namespace {
+
+// The columns a code point takes on a terminal: none for a mark that combines
+// with the letter before it (an accent, a variation selector) or a zero-width
+// character, two for the wide letters of East Asian scripts, the full-width
+// forms and the emoji, one for the rest.
+int columns(char32_t c)
+{
+    struct Range {
+        char32_t first, last;
+    };
+    static constexpr Range none[] = {
+        {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A},
+        {0x064B, 0x065F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},
+        {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF},
+    };
+    static constexpr Range two[] = {
+        {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+        {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
+        {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
+        {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    };
+    auto in = [c](const auto& ranges) {
+        return std::any_of(std::begin(ranges), std::end(ranges),
+                           [c](const Range& r) { return c >= r.first && c <= r.last; });
+    };
+    return in(none) ? 0 : in(two) ? 2 : 1;
+}
+
+}  // namespace
+
 std::size_t display_width(std::string_view utf8)
 {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char ch) {
-        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-    }));
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        // A byte that begins no code point, or one cut short, takes a column
+        // of its own, as a terminal shows it.
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        std::size_t n = 1;
+        for (; n < length && i + n < utf8.size() &&
+               (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80;
+             ++n)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + n]) & 0x3F);
+        const bool whole = n == length && (lead & 0xC0) != 0x80;
+        width += whole ? static_cast<std::size_t>(columns(c)) : 1;
+        i += whole ? length : 1;
+    }
+    return width;
 }
 
 std::string csv_field(std::string_view text)
@@ -224,7 +270,7 @@ std::string page_html(const Grades& g)
             if (row.results[c].verdict == Verdict::None)
                 page += "<td class=\"ok\">" + word + "</td>";
             else
-                page += "<td class=\"fault\"><a href=\"#" + anchor(r, row.built ? c : 0) + "\">" +
+                page += "<td class=\"verdict\"><a href=\"#" + anchor(r, row.built ? c : 0) + "\">" +
                         word + "</a></td>";
         }
         page += std::string("<td class=\"total") + (row.passed() == g.cases.size() ? " all" : "") +

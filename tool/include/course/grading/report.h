@@ -7,6 +7,9 @@
 // fault's short word (fault_word), and a total ("3/4") ends each row. The
 // page is one file that needs nothing else: no script, no network, only
 // inline style, in the user's language.
+//
+// Nothing here throws but std::bad_alloc, and every function may be called
+// from several threads at once.
 #pragma once
 
 #include "course/sessions/check.h"
@@ -44,7 +47,10 @@ std::string table_csv(const Grades& g);
 // The self-contained page.
 std::string page_html(const Grades& g);
 
-// The columns UTF-8 text takes on a terminal: one per code point.
+// The columns UTF-8 text takes on a terminal: one per code point, but none for
+// a combining mark or a zero-width one, and two for a wide letter (Chinese,
+// Japanese, Korean, a full-width form, an emoji). A byte that is not UTF-8
+// takes one.
 std::size_t display_width(std::string_view utf8);
 // A CSV field, quoted where it holds a comma, a quote or a line end.
 std::string csv_field(std::string_view text);

@@ -1,0 +1,231 @@
+// A class's results as ./course grade writes them (tool/lib/grading/report):
+// the columns a name takes on a terminal, the table aligned by them, a CSV
+// field and a page's text escaped, and the words of the verdicts. The
+// tool's messages are in English here (CTest sets COURSE_LANGUAGE=en).
+#include "course/grading/report.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+namespace {
+
+using course::Verdict;
+
+struct Width {
+    const char* name;
+    std::string text;
+    std::size_t columns;
+};
+void PrintTo(const Width& w, std::ostream* os)
+{
+    *os << w.name;
+}
+
+const Width widths[] = {
+    {"Empty", "", 0},
+    {"Latin", "ivanov", 6},
+    {"Cyrillic", "Кузнецова", 9},
+    {"CheckMark", "✓", 1},
+    {"Chinese", "王小明", 6},
+    {"Korean", "김민준", 6},
+    {"FullWidthLatin", "ＡＢ", 4},
+    {"Emoji", "🙂", 2},
+    {"CombiningAccent", "е\u0301ж", 2},  // е with an accent, then ж
+    {"ZeroWidthSpace", "a\u200Bb", 2},
+    {"ByteThatIsNotUtf8",
+     "a\xff"
+     "b",
+     3},
+    {"CodePointCutShort", "a\xd0", 2},
+    {"ContinuationAlone", "\x80", 1},
+};
+
+class DisplayWidth : public testing::TestWithParam<Width> {};
+
+TEST_P(DisplayWidth, CountsTheColumnsATerminalShows)
+{
+    EXPECT_EQ(course::display_width(GetParam().text), GetParam().columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DisplayWidth, testing::ValuesIn(widths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Field {
+    const char* name;
+    std::string text, csv;
+};
+void PrintTo(const Field& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+const Field fields[] = {
+    {"Plain", "ivanov", "ivanov"},           {"Empty", "", ""},
+    {"Cyrillic", "Кузнецова", "Кузнецова"},  {"Blanks", " a b ", " a b "},
+    {"Comma", "Smith, Jr", "\"Smith, Jr\""}, {"Quotes", "say \"hi\"", "\"say \"\"hi\"\"\""},
+    {"LineEnd", "a\nb", "\"a\nb\""},         {"Return", "a\rb", "\"a\rb\""},
+};
+
+class CsvField : public testing::TestWithParam<Field> {};
+
+TEST_P(CsvField, IsQuotedOnlyWhereItMustBe)
+{
+    EXPECT_EQ(course::csv_field(GetParam().text), GetParam().csv);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CsvField, testing::ValuesIn(fields),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Escaped {
+    const char* name;
+    std::string text, html;
+};
+void PrintTo(const Escaped& e, std::ostream* os)
+{
+    *os << e.name;
+}
+
+const Escaped escaped[] = {
+    {"Plain", "Hello, Anna!", "Hello, Anna!"},
+    {"Cyrillic", "Привет", "Привет"},
+    {"Markup", "<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+    {"Ampersand", "a && b", "a &amp;&amp; b"},
+    {"Quotes", "\"x\" 'y'", "&quot;x&quot; &#39;y&#39;"},
+    {"AlreadyAnEntity", "&lt;", "&amp;lt;"},
+};
+
+class HtmlEscape : public testing::TestWithParam<Escaped> {};
+
+TEST_P(HtmlEscape, LeavesNoMarkup)
+{
+    EXPECT_EQ(course::html_escape(GetParam().text), GetParam().html);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HtmlEscape, testing::ValuesIn(escaped),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two cases, and a row for each student given: VERDICTS one a case.
+course::Grades grades(const std::vector<std::pair<std::string, std::vector<Verdict>>>& rows)
+{
+    course::Grades g;
+    g.exercise = "greet";
+    g.cases = course::parse_sessions("case Anna\nin \"Anna\\n\"\nout \"Hello, Anna!\\n\"\n"
+                                     "case Boris\nin \"Boris\\n\"\nout \"Hello, Boris!\\n\"\n",
+                                     "sessions.txt")
+                  .cases;
+    for (const auto& [student, verdicts] : rows) {
+        course::Graded row;
+        row.student = student;
+        row.built = true;
+        for (Verdict v : verdicts) {
+            course::CaseResult r;
+            r.verdict = v;
+            r.run.out = v == Verdict::None ? "Hello, Anna!\n" : "Hi!\n";
+            row.results.push_back(r);
+        }
+        g.rows.push_back(row);
+    }
+    return g;
+}
+
+// Where each column of the line begins, in terminal columns: after each run
+// of two blanks.
+std::vector<std::size_t> column_starts(const std::string& line)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t at = line.find("  "); at != std::string::npos; at = line.find("  ", at)) {
+        at = line.find_first_not_of(' ', at);
+        if (at == std::string::npos)
+            break;
+        starts.push_back(course::display_width(line.substr(0, at)));
+    }
+    return starts;
+}
+
+TEST(GradesTable, ColumnsLineUpWhateverTheNamesLetters)
+{
+    const std::string text =
+        course::table_text(grades({{"ivanov", {Verdict::None, Verdict::None}},
+                                   {"Кузнецова", {Verdict::Differs, Verdict::None}},
+                                   {"王小明", {Verdict::Time, Verdict::Crash}}}));
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << "every line ends: " << text;
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 4U) << text;  // the header and a line a student
+    for (const std::string& line : lines) {
+        EXPECT_EQ(column_starts(line), column_starts(lines[0])) << text;
+        EXPECT_NE(line.back(), ' ') << "no blanks at a line's end: " << text;
+    }
+    EXPECT_EQ(lines[3].rfind("0/2"), lines[3].size() - 3) << text;
+}
+
+TEST(GradesTable, AsCsvIsARowAStudentWithLineEndsOfCrLf)
+{
+    EXPECT_EQ(course::table_csv(grades({{"Smith, \"Jr\"", {Verdict::None, Verdict::Input}},
+                                        {"Кузнецова", {Verdict::None, Verdict::None}}})),
+              "student,Anna,Boris,total\r\n"
+              "\"Smith, \"\"Jr\"\"\",✓," +
+                  course::verdict_word(Verdict::Input) +
+                  ",1/2\r\n"
+                  "Кузнецова,✓,✓,2/2\r\n");
+}
+
+// A student's folder may be named anything: on the page it is text.
+TEST(GradesPage, ShowsEveryNameAsText)
+{
+    const std::string page = course::page_html(
+        grades({{"<img src=x onerror=alert(1)>", {Verdict::Differs, Verdict::None}}}));
+    EXPECT_EQ(page.find("<img"), std::string::npos) << page;
+    EXPECT_NE(page.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos) << page;
+}
+
+// Each class the page's markup uses has a style of its own: a cell that is
+// wrong shows so in its colour, not in the browser's plain link.
+TEST(GradesPage, StylesEveryClassItUses)
+{
+    const std::string page =
+        course::page_html(grades({{"ivanov", {Verdict::None, Verdict::Differs}},
+                                  {"petrov", {Verdict::None, Verdict::None}}}));
+    const std::string style = page.substr(0, page.find("</style>"));
+    const std::regex used("class=\"([^\"]+)\"");
+    std::set<std::string> classes;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), used);
+         it != std::sregex_iterator(); ++it) {
+        const std::string names = (*it)[1];
+        for (std::size_t at = 0; at < names.size();) {
+            const std::size_t end = std::min(names.find(' ', at), names.size());
+            classes.insert(names.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    EXPECT_FALSE(classes.empty());
+    for (const std::string& c : classes)
+        EXPECT_TRUE(std::regex_search(style, std::regex("\\." + c + "\\b")))
+            << "class " << c << " has no style";
+}
+
+// The table's words: ✓ for a case that matches, and a word of its own for
+// each way a case fails, so that a cell says which.
+TEST(VerdictWords, EachVerdictHasAWordOfItsOwn)
+{
+    const Verdict all[] = {Verdict::None,   Verdict::Differs, Verdict::Time,
+                           Verdict::Output, Verdict::Memory,  Verdict::Crash,
+                           Verdict::Key,    Verdict::Input,   Verdict::Build};
+    std::set<std::string> words;
+    for (Verdict v : all) {
+        const std::string word = course::verdict_word(v);
+        EXPECT_FALSE(word.empty());
+        EXPECT_EQ(word.find_first_of(", \"\n"), std::string::npos) << word << ": one plain word";
+        words.insert(word);
+    }
+    EXPECT_EQ(words.size(), std::size(all));
+    EXPECT_EQ(course::verdict_word(Verdict::None), "✓");
+}
+
+}  // namespace
