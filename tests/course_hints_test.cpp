@@ -1,11 +1,14 @@
 // The hints ./course run prints after the compiler's messages: a lesson
 // broken in the ways beginners break it, built with GCC and with Clang, in
-// English and in Russian. Each broken edit gives exactly its hint lines, after
-// the compiler's messages and before the line that says the build failed; an
-// edit whose message no pattern knows gives none.
+// English and in Russian. Each broken edit gives exactly its hint lines; an
+// edit whose message no pattern knows gives none. Every edit is compiled as
+// ./course run compiles it; two of them go through ./course run itself, which
+// prints the hints after the compiler's messages and before the line that
+// says the build failed.
 #include "course/advice/hints.h"
 #include "course_tree.h"
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -22,10 +25,15 @@ struct Hint {
     std::string ru;
 };
 
-Hint hint(const char* name, const std::string& value = {})
+const course::Hints& hints_table()
 {
     static const course::Hints table = course::read_hints(COURSE_SOURCE_DIR "/tool/hints.txt");
-    const course::Hint* h = table.find(name);
+    return table;
+}
+
+Hint hint(const char* name, const std::string& value = {})
+{
+    const course::Hint* h = hints_table().find(name);
     if (h == nullptr)
         throw std::runtime_error(std::string("hints.txt has no hint ") + name);
     auto fill = [&](std::string text) {
@@ -347,26 +355,6 @@ const std::vector<Broken>& broken_edits()
     return broken;
 }
 
-// A compiler and a language, one copy of the tree for all the edits.
-struct Build {
-    const char* name;
-    const char* cxx;  // what the build is configured with (CXX)
-    bool clang;
-    bool russian;
-};
-
-const Build builds[] = {
-    {"Gcc_English", "g++", false, false},
-    {"Gcc_Russian", "g++", false, true},
-    {"Clang_English", "clang++", true, false},
-    {"Clang_Russian", "clang++", true, true},
-};
-
-void PrintTo(const Build& b, std::ostream* os)
-{
-    *os << b.name;
-}
-
 // The lines of TEXT that are hints: "course: FILE:LINE: ...".
 std::string hint_lines(const std::string& text)
 {
@@ -391,26 +379,149 @@ bool gcc_speaks_russian()
            locales.out.find("ru_RU.utf8") != std::string::npos;
 }
 
-class CourseHints : public course_tree::CourseTree, public testing::WithParamInterface<Build> {};
-
-TEST_P(CourseHints, EachBrokenEditGetsItsHints)
+// The hint lines an edit must get, in the language asked for, as ./course
+// prints them (with "course: ") or as hint_lines() gives them (without).
+std::string expected_hints(const Broken& e, bool clang, bool russian, const std::string& first)
 {
-    const Build& b = GetParam();
+    std::string expected;
+    for (const Expected& x : clang ? e.clang : e.gcc)
+        expected += first + x.where + ": " + (russian ? x.hint.ru : x.hint.en) + "\n";
+    return expected;
+}
+
+int expected_code(const Broken& e, bool clang)
+{
+    return clang && e.clang_code != -1 ? e.clang_code : e.code;
+}
+
+// ---- every edit, with each compiler ------------------------------------------------
+//
+// Each broken edit compiled as ./course run compiles it: the object of the
+// edited file built by Ninja in the copy's own run build (the preset run,
+// configured with the compiler), and the hints read from Ninja's output by
+// the same matcher that ./course run gives it to. The build's other steps
+// (linking, running the lesson) add nothing to the messages.
+
+struct Compiler {
+    const char* name;
+    const char* cxx;  // what the build is configured with (CXX)
+    bool clang;
+};
+
+const Compiler compilers[] = {
+    {"Gcc", "g++", false},
+    {"Clang", "clang++", true},
+};
+
+void PrintTo(const Compiler& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CompilerHints : public course_tree::CourseTree, public testing::WithParamInterface<Compiler> {
+protected:
+    // Ninja's output and status for the object of FILE (lessons/NAME/X.cpp)
+    // of PROGRAM, in the locale of LANG.
+    course::Result compile(const std::string& program, const std::string& file,
+                           const std::string& lang) const
+    {
+        const std::string object = "lessons/" + program + "/CMakeFiles/" + program + ".dir/" +
+                                   std::filesystem::path(file).filename().string() + ".o";
+        return course::run(course::Spawn(course_tree::find_in_path("ninja"),
+                                         {"-C", (dir_ / course_tree::run_build).string(), object},
+                                         {lang}),
+                           "", course_tree::build_time);
+    }
+};
+
+TEST_P(CompilerHints, EachBrokenEditGetsItsHints)
+{
+    const Compiler& c = GetParam();
+    if (course_tree::find_in_path(c.cxx).empty())
+        GTEST_SKIP() << c.cxx << " is not installed";
+    auto configured =
+        course::run(course::Spawn(course_tree::find_in_path("cmake"), {"--preset", "run"},
+                                  {"LANG=C.UTF-8", std::string("CXX=") + c.cxx}, dir_.string()),
+                    "", course_tree::build_time);
+    ASSERT_EQ(configured.exit.code, 0) << configured.out << configured.err;
+    const bool russian_messages = !c.clang && gcc_speaks_russian();
+    for (const Broken& e : broken_edits()) {
+        SCOPED_TRACE(e.name);
+        const int code = expected_code(e, c.clang);
+        const std::string source = read_file(dir_ / e.file);
+        edit(e.file, e.from, e.to);
+        course::Result english = compile(e.program, e.file, "LANG=C.UTF-8");
+        for (bool russian : {false, true}) {
+            const course::Result built = russian && russian_messages
+                                             ? compile(e.program, e.file, "LANG=ru_RU.UTF-8")
+                                             : english;
+            std::string hints;
+            for (const std::string& line :
+                 course::hint_lines(hints_table(), built.out + built.err, dir_.string(), russian))
+                hints += line + "\n";
+            EXPECT_EQ(hints, expected_hints(e, c.clang, russian, "")) << built.out << built.err;
+            EXPECT_NE(built.out.find(e.file + ":"), std::string::npos) << built.out;
+            EXPECT_TRUE(built.exit.exited);
+            EXPECT_EQ(built.exit.code == 0, code == 0) << built.out;
+            if (russian && russian_messages) {
+                EXPECT_NE(built.out.find(code == 0 ? "предупреждение: " : "ошибка: "),
+                          std::string::npos)
+                    << built.out;
+            }
+        }
+        std::ofstream(dir_ / e.file, std::ios::binary | std::ios::trunc) << source;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompilerHints, testing::ValuesIn(compilers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- through ./course run ------------------------------------------------------------
+//
+// What only ./course run shows: the hints printed after the compiler's own
+// messages and before the line that says the build failed, in the user's
+// language, and the run's status; a warning lets the lesson run. A compiler
+// and a language a row, an edit that breaks the build and one that warns.
+
+struct ThroughRun {
+    const char* name;
+    const char* cxx;
+    bool clang;
+    bool russian;
+};
+
+const ThroughRun runs[] = {
+    {"Gcc_Russian", "g++", false, true},
+    {"Clang_English", "clang++", true, false},
+};
+
+void PrintTo(const ThroughRun& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class CourseHints : public course_tree::CourseTree,
+                    public testing::WithParamInterface<ThroughRun> {};
+
+TEST_P(CourseHints, RunShowsThemAfterTheCompilersMessages)
+{
+    const ThroughRun& b = GetParam();
     if (course_tree::find_in_path(b.cxx).empty())
         GTEST_SKIP() << b.cxx << " is not installed";
     share_compiles_ = false;  // the messages name the copy's own files
     course::Env env = {b.russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
                        std::string("CXX=") + b.cxx};
     const bool russian_messages = b.russian && !b.clang && gcc_speaks_russian();
-    for (const Broken& e : broken_edits()) {
+    for (const char* name : {"MissingSemicolon", "AssignmentForComparison"}) {
+        const Broken& e =
+            *std::find_if(broken_edits().begin(), broken_edits().end(),
+                          [&](const Broken& x) { return x.name == std::string(name); });
         SCOPED_TRACE(e.name);
-        const int code = b.clang && e.clang_code != -1 ? e.clang_code : e.code;
+        const int code = expected_code(e, b.clang);
         std::string source = read_file(dir_ / e.file);
         edit(e.file, e.from, e.to);
         auto r = run({"run", e.program}, "", env);
-        std::string expected;
-        for (const Expected& x : b.clang ? e.clang : e.gcc)
-            expected += "course: " + x.where + ": " + (b.russian ? x.hint.ru : x.hint.en) + "\n";
+        const std::string expected = expected_hints(e, b.clang, b.russian, "course: ");
         EXPECT_EQ(hint_lines(r.err), expected) << r.err;
         // The compiler's own messages come first, the hints after them, and
         // then the line that says the build failed.
@@ -432,7 +543,7 @@ TEST_P(CourseHints, EachBrokenEditGetsItsHints)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CourseHints, testing::ValuesIn(builds),
+INSTANTIATE_TEST_SUITE_P(Cases, CourseHints, testing::ValuesIn(runs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

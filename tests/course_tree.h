@@ -110,8 +110,7 @@ protected:
     course::Spawn course(std::vector<std::string> args, course::Env env = course::utf8_env(),
                          const std::string& cwd = ".") const
     {
-        if (share_compiles_)
-            share_compiles(env);
+        share_compiles(env);
         return course::Spawn((dir_ / "course").string(), std::move(args), std::move(env),
                              (dir_ / cwd).string());
     }
@@ -122,12 +121,15 @@ protected:
     // copy, so that one copy's objects serve another's. (The objects' debug
     // information then names the first copy's files, and the compiler's
     // messages name them relative to the copy: a test that reads either
-    // turns this off.)
+    // turns share_compiles_ off, and then only the course's tool, which
+    // ./course builds in every copy and no test reads so, is shared.)
     void share_compiles(course::Env& env) const
     {
         if (access("/usr/bin/ccache", X_OK) != 0)
             return;
-        env.push_back("CMAKE_CXX_COMPILER_LAUNCHER=/usr/bin/ccache");
+        env.push_back(std::string("CMAKE_CXX_COMPILER_LAUNCHER=") +
+                      (share_compiles_ ? "/usr/bin/ccache"
+                                       : COURSE_SOURCE_DIR "/tests/harness/cache_tool_only"));
         env.push_back("CCACHE_DIR=" + course::build_dir() + "/ccache");
         env.push_back("CCACHE_BASEDIR=" + dir_.string());
         env.push_back("CCACHE_NOHASHDIR=true");
