@@ -15,6 +15,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -130,14 +131,14 @@ Sandbox::Sandbox(const Limits& limits, MemoryCap wanted) : impl_(std::make_uniqu
     std::string pattern =
         std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/course-sandbox-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
-        std::string why = std::strerror(errno);
+        std::string why = std::generic_category().message(errno);
         cannot_start("cannot make a working directory in " + pattern + ": " + why,
                      "не удаётся создать рабочую папку в " + pattern + ": " + why);
     }
     s.top = pattern;
     s.work = s.top + "/work";
     if (mkdir(s.work.c_str(), 0700) != 0) {
-        std::string why = std::strerror(errno);
+        std::string why = std::generic_category().message(errno);
         rmdir(s.top.c_str());
         cannot_start("cannot make " + s.work + ": " + why,
                      "не удаётся создать " + s.work + ": " + why);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 namespace course {
 
@@ -16,7 +17,7 @@ bool russian()
 
 void say(std::string_view text)
 {
-    std::cerr << "course: " << text << "\n";
+    std::cerr << ("course: " + std::string(text) + "\n") << std::flush;
 }
 
 }  // namespace course

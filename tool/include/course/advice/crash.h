@@ -18,6 +18,9 @@
 // happened, where (FILE:LINE and the line itself), and how to look closer
 // in the debugger. A program that ended by a signal without a report (a
 // build without the sanitizers) still gets what the signal means.
+//
+// Nothing here throws but std::bad_alloc; every function may be called from
+// several threads at once.
 #pragma once
 
 #include <string>

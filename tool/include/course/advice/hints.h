@@ -10,6 +10,11 @@
 // unknown type would have declared get no "not declared" hint (hints.txt's
 // head says both rules). A message no pattern knows gets no line: a wrong
 // hint is worse than none.
+//
+// A table that cannot be read or breaks its rules throws HintsError; nothing
+// else here throws but std::bad_alloc (and what a caller's SourceLine
+// throws). Every function may be called from several threads at once, and
+// threads may share a Hints to read it.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,6 @@
-// The names nearest to one that was mistyped, for "did you mean".
+// The names nearest to one that was mistyped, for "did you mean". Nothing
+// here throws but std::bad_alloc; it may be called from several threads at
+// once.
 #pragma once
 
 #include <string>

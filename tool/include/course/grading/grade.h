@@ -10,6 +10,12 @@
 // differs or a submission does not compile, 2 when a file or the command
 // cannot be used. Nothing is left behind, also on Ctrl-C: no scratch
 // directory, no compiler, no program.
+//
+// grade() says what went wrong on standard error and returns its status: it
+// throws nothing but std::bad_alloc. It takes SIGINT, SIGTERM and SIGHUP for
+// itself while it works, and starts threads of its own: call it from the main
+// thread, once the program has called prepare_process() (process.h), and not
+// from several threads at once.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // What /proc says of the processes: the one place the course reads it. A
 // process may end midway through a reading; then the answer is empty (or
-// false, or -1), never an error.
+// false, or -1), never an error. Nothing here throws but std::bad_alloc;
+// every function may be called from several threads at once.
 #pragma once
 
 #include <string>

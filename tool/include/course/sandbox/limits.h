@@ -1,6 +1,7 @@
 // What a program that the tool checks may take: a program that may be wrong
 // in every way (an endless loop, a flood of output, memory without end) is
-// stopped at these, and the tool says which it was.
+// stopped at these, and the tool says which it was. Plain values: nothing
+// here throws, and threads may share them.
 #pragma once
 
 #include <algorithm>

@@ -12,6 +12,13 @@
 // Where the sandbox cannot start, SandboxError says why and what to do, in
 // one line of the user's language; there is never a run without it.
 //
+// Errors: what cannot make or start the sandbox throws SandboxError, in one
+// line of the user's language; what the process library cannot do (a pipe,
+// a fork) throws as process.h says. Threads: a Sandbox belongs to the thread
+// that uses it; run_limited() and describe_ending() may be called from several
+// threads at once, each run in a sandbox of its own, once the program has
+// called prepare_process() (process.h).
+//
 // bubblewrap is the `bwrap` found on PATH. It reports a program killed by a
 // signal as the exit status 128 + the signal, as a shell does; so is the
 // status read here, and a program that itself returns 139 is taken for one

@@ -8,6 +8,13 @@
 // the program reads, a key pressed once it waits, and the end of input
 // (Ctrl-D) given where it reads past the case's input. `record` writes a
 // case from the same two runs, so what it writes, check holds.
+//
+// Errors: a run that cannot be made throws SandboxError (sandbox.h) or, where
+// the process library cannot start a child, std::runtime_error; what the
+// program itself does wrong is a verdict, never an exception. The rest throws
+// nothing but std::bad_alloc. Threads: every function may be called from
+// several threads at once (./course grade checks many cases in parallel), once
+// the program has called prepare_process() (process.h).
 #pragma once
 
 #include "course/process/process.h"

@@ -1,6 +1,7 @@
 // What a program wrote against what its case expects, line by line: the
 // lines both have at the start and the end are left out but for two of
-// context; the rest is paired by their longest common subsequence.
+// context; the rest is paired by their longest common subsequence. It throws
+// nothing but std::bad_alloc, and may be called from several threads at once.
 #pragma once
 
 #include <string>

@@ -8,6 +8,11 @@
 // are described for its writers in TEACHERS.md, "The sessions file". Here:
 // a Case is its steps in the order a terminal shows them; `windows` is what
 // the Windows build writes up to its key wait, where that differs.
+//
+// Reading a file that breaks its rules, or cannot be read, throws
+// SessionsError; nothing else here throws but std::bad_alloc. Every function
+// may be called from several threads at once, and threads may share a
+// Sessions to read it.
 #pragma once
 
 #include <stdexcept>

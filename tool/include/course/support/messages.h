@@ -4,6 +4,10 @@
 // The language is Russian when COURSE_LANGUAGE is "ru", English otherwise.
 // ./course sets COURSE_LANGUAGE from the user's locale (the first of LC_ALL,
 // LC_MESSAGES and LANG that is set), so the rule has one home: the script.
+//
+// Nothing here throws but std::bad_alloc. Every function may be called from
+// several threads at once; say() writes its line in one piece, so lines from
+// several threads do not mix within a line.
 #pragma once
 
 #include <string>

@@ -1,4 +1,6 @@
 // Small text helpers that the sessions, the difference and the tests share.
+// Nothing here throws but std::bad_alloc; every function may be called from
+// several threads at once.
 #pragma once
 
 #include <string>
