@@ -335,8 +335,11 @@ TEST_F(CourseCommand, BlankAndCommentLinesAreNoPrograms)
     const std::string first =
         "russian_echo lesson\nbuiltin_types lesson\nfunc_input lesson\nfunc_math lesson\n";
     EXPECT_EQ(list.substr(0, first.size()), first) << list;
-    const std::string pair = "arg_recv qt\narg_launch qt\n";
-    EXPECT_EQ(list.substr(list.size() - std::min(list.size(), pair.size())), pair) << list;
+    // The Qt pair wherever the list has it (a teacher may add lessons after it),
+    // and no line of the list is a blank or a comment.
+    EXPECT_NE(list.find("\narg_recv qt\narg_launch qt\n"), std::string::npos) << list;
+    EXPECT_EQ(list.find("\n\n"), std::string::npos) << list;
+    EXPECT_EQ(list.find('#'), std::string::npos) << list;
 
     // With run's build there the script keeps what it read; a changed list
     // is read again.
@@ -365,24 +368,26 @@ TEST_F(CourseCommand, ReadmeTableCheckNamesTheWrongRow)
     EXPECT_EQ(passed.exit.code, 0) << passed.err;
 
     // A lesson added to the list, and no row for it in either README.
-    fs::create_directory(dir_ / "lessons/my_lesson");
-    std::ofstream(dir_ / "lessons/my_lesson/main.cpp") << "int main() {}\n";
-    std::ofstream(dir_ / "lessons/my_lesson/CMakeLists.txt") << "add_lesson(my_lesson main.cpp)\n";
-    edit("lessons/programs.txt", "\nvar_decl ", "\nmy_lesson | lesson | mine | моё\nvar_decl ");
+    const std::string added = unused_name("my_lesson");
+    fs::create_directory(dir_ / "lessons" / added);
+    std::ofstream(dir_ / "lessons" / added / "main.cpp") << "int main() {}\n";
+    std::ofstream(dir_ / "lessons" / added / "CMakeLists.txt")
+        << "add_lesson(" + added + " main.cpp)\n";
+    edit("lessons/programs.txt", "\nvar_decl ", "\n" + added + " | lesson | mine | моё\nvar_decl ");
     // And in the Russian one a row of no program.
     edit("README.ru.md", "| `point_class` |", "| `point_klass` |");
     auto failed = check();
     for (const std::string& problem :
-         {"README.md:" + std::to_string(line_of("README.md", "| `var_decl` |")) +
-              ": the row of `my_lesson` is missing before this one\n",
+         {"README.md:" + std::to_string(line_of("README.md", "| `var_decl` |")) + ": the row of `" +
+              added + "` is missing before this one\n",
           "README.ru.md:" + std::to_string(line_of("README.ru.md", "| `var_decl` |")) +
-              ": the row of `my_lesson` is missing before this one\n"}) {
+              ": the row of `" + added + "` is missing before this one\n"}) {
         EXPECT_NE(failed.err.find("\n   " + problem), std::string::npos) << failed.err;
     }
     EXPECT_EQ(failed.exit.code, 1);
 
-    edit("README.md", "| `var_decl` |", "| `my_lesson` | mine | | |\n| `var_decl` |");
-    edit("README.ru.md", "| `var_decl` |", "| `my_lesson` | моё | | |\n| `var_decl` |");
+    edit("README.md", "| `var_decl` |", "| `" + added + "` | mine | | |\n| `var_decl` |");
+    edit("README.ru.md", "| `var_decl` |", "| `" + added + "` | моё | | |\n| `var_decl` |");
     failed = check();
     EXPECT_NE(failed.err.find("\n   README.ru.md:" +
                               std::to_string(line_of("README.ru.md", "| `point_klass` |")) +

@@ -171,6 +171,24 @@ protected:
         return line;
     }
 
+    // NAME, or NAME2, NAME3, ...: the first that no lesson, program of one's
+    // own or line of programs.txt in the copy has (a teacher may have added
+    // a lesson named as a test's example).
+    std::string unused_name(const std::string& name) const
+    {
+        const std::string list = read_file(dir_ / "lessons/programs.txt");
+        auto taken = [&](const std::string& n) {
+            return std::filesystem::exists(dir_ / "lessons" / n) ||
+                   std::filesystem::exists(dir_ / "my" / n) ||
+                   list.find("\n" + n + " ") != std::string::npos ||
+                   list.find("\n" + n + "|") != std::string::npos || list.rfind(n + " ", 0) == 0;
+        };
+        std::string found = name;
+        for (int i = 2; taken(found); ++i)
+            found = name + std::to_string(i);
+        return found;
+    }
+
     // Every file of the copy with its bytes; without what ./course keeps in
     // build/, with `builds`.
     std::map<std::string, std::string> files(bool builds = true) const

@@ -64,26 +64,12 @@ void PrintTo(const Broken& b, std::ostream* os)
     *os << b.name;
 }
 
+// What each broken line is told is tests/unit/quoting_test.cpp's table; here,
+// what the tool does with such a file: a line of each kind of fault (the
+// quoting, the cases).
 const Broken broken[] = {
     {"NoClosingQuote", "case A\nin \"abc\n", "2: the text has no closing \"\n"},
-    {"NoQuotes", "case A\nout abc\n", "2: a text in double quotes is missing\n"},
-    {"UnknownEscape", "case A\nin \"a\\qb\"\n",
-     "2: unknown escape \\q; use \\n \\t \\r \\\\ \\\" or \\xHH\n"},
-    {"ShortHexEscape", "case A\nin \"\\x4\"\n", "2: \\x takes two hex digits: \\x0a, \\xff\n"},
-    {"TwoTextsOnALine", "case A\nin \"a\" \"b\"\n", "2: more after the text: one text a line\n"},
-    {"NoCountAfterStar", "case A\nin \"a\" * x\n",
-     "2: after * comes how many times, a whole number from 1\n"},
-    {"StepBeforeCase", "# head\nin \"a\"\n", "2: `in` before the first `case NAME`\n"},
-    {"UnknownLine", "case A\nkey\nwait\n",
-     "3: unknown line `wait`; a line is case, in, out, key, eof, windows or a # comment\n"},
-    {"TwoKeys", "case A\nkey\nkey\n", "3: a second `key` in the case\n"},
-    {"InputAfterItsEnd", "case A\neof\nin \"a\"\n",
-     "3: an `in` after `eof`: the input has ended\n"},
     {"TwoCasesOneName", "case A\ncase A\n", "2: a second case named A\n"},
-    {"CaseNameWithBlank", "case A b\n",
-     "1: a case is named with Latin letters, digits and _: case Sum\n"},
-    {"CommentInsideACase", "case A\nin \"a\\n\"\n# why\nout \"a\\n\"\n",
-     "4: a comment inside a case; put it above the case's `case` line\n"},
 };
 
 class BrokenSessionsFile : public SessionsFile, public testing::WithParamInterface<Broken> {};

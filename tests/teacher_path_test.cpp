@@ -91,38 +91,43 @@ TEST_F(TeacherPath, ChangedCaptionIsNamedByCheckAndTakenByRecord)
 
 TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
 {
+    // The guide's own example name, unless the tree has a lesson of that name.
+    const std::string lesson = unused_name("my_lesson");
     // 1. The folder, made as a program of one's own and moved among the lessons.
-    ASSERT_EQ(run({"new", "my_lesson"}).exit.code, 0);
-    std::filesystem::rename(dir_ / "my/my_lesson", dir_ / "lessons/my_lesson");
+    ASSERT_EQ(run({"new", lesson}).exit.code, 0);
+    std::filesystem::rename(dir_ / "my" / lesson, dir_ / "lessons" / lesson);
     // 2. Its line in programs.txt, and its row in each README's table.
     edit("lessons/programs.txt", "\narg_recv ",
-         "\nmy_lesson       | lesson | a greeting | приветствие\narg_recv ");
+         "\n" + lesson + " | lesson | a greeting | приветствие\narg_recv ");
     edit("README.md", "| `arg_recv` |",
-         "| `my_lesson` | a greeting | a name | the name again |\n| `arg_recv` |");
+         "| `" + lesson + "` | a greeting | a name | the name again |\n| `arg_recv` |");
     edit("README.ru.md", "| `arg_recv` |",
-         "| `my_lesson` | приветствие | имя | то же имя |\n| `arg_recv` |");
+         "| `" + lesson + "` | приветствие | имя | то же имя |\n| `arg_recv` |");
     // 3. Record: one case typing nothing, which the lesson asks for a name
     // in, so record says to write the line; a typed name, recorded again.
-    auto first = slow({"record", "my_lesson"});
+    auto first = slow({"record", lesson});
     ASSERT_EQ(first.exit.code, 1) << first.err;
     EXPECT_NE(first.err.find("write an `in \"...\"` line into the case"), std::string::npos)
         << first.err;
-    edit("lessons/my_lesson/sessions.txt", "case Usual\n", "case Usual\nin  \"Аня\\n\"\n");
-    auto second = slow({"record", "my_lesson"});
+    const std::string sessions = "lessons/" + lesson + "/sessions.txt";
+    edit(sessions, "case Usual\n", "case Usual\nin  \"Аня\\n\"\n");
+    auto second = slow({"record", lesson});
     ASSERT_EQ(second.exit.code, 0) << second.err;
-    EXPECT_NE(read_file(dir_ / "lessons/my_lesson/sessions.txt")
+    EXPECT_NE(read_file(dir_ / sessions)
                   .find("case Usual\n"
-                        "out \"Моя программа my_lesson\\n\"\n"
+                        "out \"Моя программа " +
+                        lesson +
+                        "\\n\"\n"
                         "out \"Как тебя зовут?\\n\"\n"
                         "in  \"Аня\\n\"\n"
                         "out \"Привет, Аня!\\n\"\n"
                         "key\n"),
               std::string::npos)
-        << read_file(dir_ / "lessons/my_lesson/sessions.txt");
+        << read_file(dir_ / sessions);
 
     auto checked = slow({"check"});
     EXPECT_EQ(checked.exit.code, 0) << checked.err;
-    EXPECT_NE(checked.err.find("course: my_lesson: 1 case matches\n"), std::string::npos)
+    EXPECT_NE(checked.err.find("course: " + lesson + ": 1 case matches\n"), std::string::npos)
         << checked.err;
     auto readme = course::run(course::Spawn(course_tree::find_in_path("cmake"),
                                             {"-P", "cmake/check-readme.cmake"}, course::utf8_env(),
@@ -136,10 +141,9 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
         std::size_t end = std::min(tests.find(',', at), tests.size());
         std::string test = tests.substr(at, end - at);
         at = end + 1;
-        auto r = generic(test, "my_lesson", {});
+        auto r = generic(test, lesson, {});
         EXPECT_EQ(r.exit.code, 0) << test << "\n" << r.out;
-        EXPECT_TRUE(passed_a_case_of(r.out, "my_lesson")) << test << " did not take it in\n"
-                                                          << r.out;
+        EXPECT_TRUE(passed_a_case_of(r.out, lesson)) << test << " did not take it in\n" << r.out;
         EXPECT_NE(r.out.find("[  PASSED  ]"), std::string::npos) << test << "\n" << r.out;
     }
 
@@ -149,17 +153,17 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
     const std::string cmake = course_tree::find_in_path("cmake");
     for (std::vector<std::string> args :
          {std::vector<std::string>{"--preset", "mingw"},
-          std::vector<std::string>{"--build", "build/mingw", "--target", "my_lesson",
-                                   "russian_echo"}}) {
+          std::vector<std::string>{"--build", "build/mingw", "--target", lesson, "russian_echo"}}) {
         auto r =
             course::run(course::Spawn(cmake, args, course::utf8_env(), dir_.string()), "", 600s);
         ASSERT_EQ(r.exit.code, 0) << r.out << r.err;
     }
-    auto wine = generic(WINE_TEST, "my_lesson",
+    auto wine = generic(WINE_TEST, lesson,
                         {"COURSE_TEST_WINDOWS_BIN=" + (dir_ / "build/mingw/bin").string()});
     EXPECT_EQ(wine.exit.code, 0) << wine.out;
-    EXPECT_NE(wine.out.find("[       OK ] Lessons/WineLesson.WritesWindowsBytes/my_lesson_Usual"),
-              std::string::npos)
+    EXPECT_NE(
+        wine.out.find("[       OK ] Lessons/WineLesson.WritesWindowsBytes/" + lesson + "_Usual"),
+        std::string::npos)
         << wine.out;
 }
 

@@ -1,6 +1,7 @@
 // The sessions file's text quoting and its lines, read as the tool reads
-// them: what each byte becomes in the file, and what each kind of line
-// makes of a case.
+// them: what each byte becomes in the file, what each kind of line makes of
+// a case, what a line that breaks the rules is told, and that a file written
+// back is the file that was read.
 #include "course/sessions/sessions.h"
 
 #include <gtest/gtest.h>
@@ -76,5 +77,88 @@ TEST(SessionsLines, MakeTheCase)
     EXPECT_EQ(course::format_sessions(s),
               course::format_sessions(course::parse_sessions(course::format_sessions(s), "f")));
 }
+
+// A line that breaks the file's rules: the file and the line's number, and
+// what is wrong, in words a teacher acts on. (tests/sessions_file_test.cpp
+// shows what check and record do with such a file.)
+struct Broken {
+    const char* name;
+    std::string text;
+    std::string error;  // after "FILE:"
+};
+void PrintTo(const Broken& b, std::ostream* os)
+{
+    *os << b.name;
+}
+
+const Broken broken[] = {
+    {"NoClosingQuote", "case A\nin \"abc\n", "2: the text has no closing \""},
+    {"NoQuotes", "case A\nout abc\n", "2: a text in double quotes is missing"},
+    {"UnknownEscape", "case A\nin \"a\\qb\"\n",
+     "2: unknown escape \\q; use \\n \\t \\r \\\\ \\\" or \\xHH"},
+    {"ShortHexEscape", "case A\nin \"\\x4\"\n", "2: \\x takes two hex digits: \\x0a, \\xff"},
+    {"TwoTextsOnALine", "case A\nin \"a\" \"b\"\n", "2: more after the text: one text a line"},
+    {"NoCountAfterStar", "case A\nin \"a\" * x\n",
+     "2: after * comes how many times, a whole number from 1"},
+    {"StepBeforeCase", "# head\nin \"a\"\n", "2: `in` before the first `case NAME`"},
+    {"UnknownLine", "case A\nkey\nwait\n",
+     "3: unknown line `wait`; a line is case, in, out, key, eof, windows or a # comment"},
+    {"TwoKeys", "case A\nkey\nkey\n", "3: a second `key` in the case"},
+    {"InputAfterItsEnd", "case A\neof\nin \"a\"\n", "3: an `in` after `eof`: the input has ended"},
+    {"TwoCasesOneName", "case A\ncase A\n", "2: a second case named A"},
+    {"CaseNameWithBlank", "case A b\n",
+     "1: a case is named with Latin letters, digits and _: case Sum"},
+    {"CommentInsideACase", "case A\nin \"a\\n\"\n# why\nout \"a\\n\"\n",
+     "4: a comment inside a case; put it above the case's `case` line"},
+};
+
+class BrokenLine : public testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenLine, IsNamedByFileAndLine)
+{
+    try {
+        course::parse_sessions(GetParam().text, "lessons/x/sessions.txt");
+        ADD_FAILURE() << "read without a word";
+    } catch (const course::SessionsError& e) {
+        EXPECT_EQ(std::string(e.what()), "lessons/x/sessions.txt:" + GetParam().error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BrokenLine, testing::ValuesIn(broken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file in the form record writes (`in  ` aligned with `out `), read and
+// written back, is the same file byte for byte: each text, comment and
+// repetition stays as the teacher wrote it.
+struct Written {
+    const char* name;
+    std::string text;
+};
+void PrintTo(const Written& w, std::ostream* os)
+{
+    *os << w.name;
+}
+
+const Written written[] = {
+    {"Empty", ""},
+    {"CommentsOnly", "# only a head\n\n"},
+    {"HeadCaseAndTrailer", "# head\n\ncase A\nout \"a\\n\"\n\n# trailer\n"},
+    {"RepeatedText", "case Long\nin  \"ab\" * 3\nout \"x\"*2\n"},
+    {"EscapesAsWritten", "case E\nin  \"\\x41\\t\"\nout \"\\xd0\\x81\"\n"},
+    {"KeyEofAndWindows", "case K\nout \"a? \"\nin  \"1\\n\"\neof\nkey\nout \"b\\n\"\n"
+                         "windows \"a? b\\n\"\n"},
+    {"CommentAboveEachCase", "# first\ncase A\nout \"a\"\n# second\ncase B\nout \"b\"\n"},
+};
+
+class WrittenBack : public testing::TestWithParam<Written> {};
+
+TEST_P(WrittenBack, IsTheFileThatWasRead)
+{
+    EXPECT_EQ(course::format_sessions(course::parse_sessions(GetParam().text, "f")),
+              GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WrittenBack, testing::ValuesIn(written),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
