@@ -122,14 +122,15 @@ protected:
     // information then names the first copy's files, and the compiler's
     // messages name them relative to the copy: a test that reads either
     // turns share_compiles_ off, and then only the course's tool, which
-    // ./course builds in every copy and no test reads so, is shared.)
+    // ./course builds in every copy and no test reads so, is shared:
+    // tests/harness/tree_compiler.)
     void share_compiles(course::Env& env) const
     {
         if (access("/usr/bin/ccache", X_OK) != 0)
             return;
-        env.push_back(std::string("CMAKE_CXX_COMPILER_LAUNCHER=") +
-                      (share_compiles_ ? "/usr/bin/ccache"
-                                       : COURSE_SOURCE_DIR "/tests/harness/cache_tool_only"));
+        env.push_back("CMAKE_CXX_COMPILER_LAUNCHER=" COURSE_SOURCE_DIR
+                      "/tests/harness/tree_compiler;" +
+                      std::string(share_compiles_ ? "all" : "tool"));
         env.push_back("CCACHE_DIR=" + course::build_dir() + "/ccache");
         env.push_back("CCACHE_BASEDIR=" + dir_.string());
         env.push_back("CCACHE_NOHASHDIR=true");
