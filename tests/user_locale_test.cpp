@@ -1,14 +1,18 @@
 // Which encoding the code-page set-up chooses on Linux: the user's own when it
 // can show Cyrillic, UTF-8 otherwise. The non-UTF-8 locales are compiled into
-// a temporary directory with localedef, so the test needs no system locales:
+// the build's directory with localedef, so the test needs no system locales:
 // KOI8-R, one byte a letter; GB18030, where a letter takes two bytes and
 // other characters four, whose decoder is the C library's; Latin-1, which has
 // no Cyrillic letters.
 #include "lessons.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
 #include <iconv.h>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,34 +64,73 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
+// The locale DEF ("ru_RU:KOI8-R:ru_RU.KOI8-R": the source, the character set
+// and the locale's name), compiled by localedef once for the build: the
+// directory to give as LOCPATH, which holds it alone. GB18030's takes
+// localedef many seconds, and the rows and test programs of a run share it:
+// one makes it while the others wait on a lock, and it is made aside and
+// renamed into place, so that one cut short leaves none half made.
+std::string compiled_locale(const std::string& def)
+{
+    namespace fs = std::filesystem;
+    const auto a = def.find(':'), b = def.rfind(':');
+    const std::string name = def.substr(b + 1);
+    const fs::path all = fs::path(course::build_dir()) / "test-locales";
+    const fs::path dir = all / name;
+    fs::create_directories(all);
+    // Held until this function returns (or the program ends).
+    const int lock = open((all / (name + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0 || flock(lock, LOCK_EX) != 0) {
+        ADD_FAILURE() << "cannot lock " << all / (name + ".lock");
+        return {};
+    }
+    struct Unlock {
+        int fd;
+        ~Unlock() { close(fd); }
+    } unlock{lock};
+    if (fs::exists(dir / name / "LC_CTYPE"))
+        return dir.string();
+    std::string tmpl = (all / ".making.XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) {
+        ADD_FAILURE() << "cannot make a directory in " << all;
+        return {};
+    }
+    auto r = course::run(
+        {"/usr/bin/localedef",
+         {"-i", def.substr(0, a), "-f", def.substr(a + 1, b - a - 1), tmpl + "/" + name},
+         {"I18NPATH=/usr/share/i18n"}},
+        "", 60s);
+    if (!r.exit.exited || r.exit.code != 0) {
+        ADD_FAILURE() << "localedef (Debian's locales package) could not build " << def << "\n"
+                      << r.err;
+        fs::remove_all(tmpl);
+        return {};
+    }
+    fs::rename(tmpl, dir);
+    return dir.string();
+}
+
 class UserLocale : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
+        if (const char* def = GetParam().compile) {
+            locales_ = compiled_locale(def);
+            ASSERT_FALSE(locales_.empty());
+            return;
+        }
+        // No locale at all.
         char dir[] = "/tmp/course-locales-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
-        locales_ = dir;
-        if (const char* def = GetParam().compile) {
-            // "ru_RU:KOI8-R:ru_RU.KOI8-R": the source, the character set and
-            // the name of the locale.
-            std::string d = def;
-            auto a = d.find(':'), b = d.rfind(':');
-            auto r = course::run({"/usr/bin/localedef",
-                                  {"-i", d.substr(0, a), "-f", d.substr(a + 1, b - a - 1),
-                                   locales_ + "/" + d.substr(b + 1)},
-                                  {"I18NPATH=/usr/share/i18n"}},
-                                 "", 60s);
-            ASSERT_TRUE(r.exit.exited && r.exit.code == 0)
-                << "localedef (Debian's locales package) could not build " << def << "\n"
-                << r.err;
-        }
+        locales_ = empty_ = dir;
     }
     void TearDown() override
     {
-        if (!locales_.empty())
-            course::run({"/bin/rm", {"-rf", locales_}}, "");
+        if (!empty_.empty())
+            std::filesystem::remove_all(empty_);
     }
-    std::string locales_;
+    std::string locales_;  // LOCPATH
+    std::string empty_;    // an empty one of the case's own
 };
 
 TEST_P(UserLocale, WritesAndReadsInTheChosenEncoding)
