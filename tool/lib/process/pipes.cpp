@@ -1,4 +1,4 @@
-// A child on pipes: its standard input queued and written while the test
+// A child on pipes: its standard input queued and written while the caller
 // waits, its output and error collected, its end reaped with its resource use.
 #include "internal.h"
 

@@ -53,7 +53,7 @@ void start_watchman()
         setsid();
         if (fork() != 0)
             _exit(0);
-        // Only the watching end stays open: a test's output pipes held here
+        // Only the watching end stays open: the caller's output pipes held here
         // would keep whoever reads them waiting for the watchman.
         close(writing);
         int null = open("/dev/null", O_RDWR);
@@ -192,7 +192,7 @@ void Exec::run(int in, int out, int err)
     if (!spawn_.cwd.empty() && chdir(spawn_.cwd.c_str()) != 0)
         _exit(126);
     // Every signal as at a shell prompt: an ignored or blocked one survives
-    // exec (we ignore SIGPIPE, and a test started in a script's background
+    // exec (we ignore SIGPIPE, and a program started in a script's background
     // has SIGINT and SIGQUIT ignored).
     struct sigaction default_action = {};
     default_action.sa_handler = SIG_DFL;

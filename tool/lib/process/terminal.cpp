@@ -177,7 +177,7 @@ void Terminal::start(const Spawn& spawn)
         for (;;) {
             pid_t r = waitpid(job, &status, WUNTRACED);
             if (r == job && WIFSTOPPED(status))
-                continue;  // the test plays the user who types `fg`
+                continue;  // the caller plays the user who types `fg`
             if (r < 0 && errno == EINTR)
                 continue;
             break;
