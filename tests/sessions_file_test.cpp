@@ -75,7 +75,8 @@ const Broken broken[] = {
      "2: after * comes how many times, a whole number from 1\n"},
     {"StepBeforeCase", "# head\nin \"a\"\n", "2: `in` before the first `case NAME`\n"},
     {"UnknownLine", "case A\nkey\nwait\n",
-     "3: unknown line `wait`; a line is case, in, out, key, eof, windows or a # comment\n"},
+     "3: unknown line `wait`; a line is case, in, out, key, eof, windows, time, memory or a # "
+     "comment\n"},
     {"TwoKeys", "case A\nkey\nkey\n", "3: a second `key` in the case\n"},
     {"InputAfterItsEnd", "case A\neof\nin \"a\"\n",
      "3: an `in` after `eof`: the input has ended\n"},

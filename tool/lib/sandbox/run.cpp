@@ -20,7 +20,7 @@ LimitedRun run_limited(const Spawn& program, std::string_view input, const Limit
         p.cap_output(limits.output);
         p.send(input);
         p.close_stdin();
-        // The time limit is the program's: it counts from when the sandbox
+        // The limits are the program's: they count from when the sandbox
         // has started it (Limits::start).
         auto deadline = std::chrono::steady_clock::now() + limits.start;
         bool counting = false;
@@ -29,7 +29,7 @@ LimitedRun run_limited(const Spawn& program, std::string_view input, const Limit
         for (;;) {
             if (!counting && sandbox.started()) {
                 counting = true;
-                deadline = std::chrono::steady_clock::now() + limits.time;
+                deadline = std::chrono::steady_clock::now() + limits.wall();
             }
             auto left = std::chrono::duration_cast<ms>(deadline - std::chrono::steady_clock::now());
             exit = p.wait_exit(std::max(ms(0), std::min(slice, left)));
@@ -43,8 +43,12 @@ LimitedRun run_limited(const Spawn& program, std::string_view input, const Limit
                 run.ending = Ending::Memory;
                 break;
             }
-            if (std::chrono::steady_clock::now() >= deadline) {
+            if (counting && sandbox.time_exceeded()) {
                 run.ending = Ending::Time;
+                break;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                run.ending = counting ? Ending::Wait : Ending::Time;
                 break;
             }
         }

@@ -217,6 +217,37 @@ bool Sandbox::memory_exceeded()
     return s.exceeded;
 }
 
+double Sandbox::cpu_seconds()
+{
+    Impl& s = *impl_;
+    if (s.v2 && !s.cgroup.empty()) {
+        // The kernel counts the cgroup's time, ended processes' too.
+        std::istringstream stat(read_file(s.cgroup + "/cpu.stat"));
+        std::string key;
+        long long usec = 0;
+        while (stat >> key >> usec)
+            if (key == "usage_usec")
+                return static_cast<double>(usec) / 1e6;
+    }
+    // Each process's own time and that of its children it has waited for:
+    // what ended in the sandbox was waited for by a process in it (its
+    // first process reaps the orphans).
+    static const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    long long ticks = 0;
+    for (pid_t pid : s.members()) {
+        const std::vector<std::string> f = proc::stat_fields(pid);
+        if (f.size() > 14)
+            ticks += std::atoll(f[11].c_str()) + std::atoll(f[12].c_str()) +
+                     std::atoll(f[13].c_str()) + std::atoll(f[14].c_str());
+    }
+    return static_cast<double>(ticks) / tick;
+}
+
+bool Sandbox::time_exceeded()
+{
+    return cpu_seconds() * 1000 >= static_cast<double>(impl_->limits.time.count());
+}
+
 MemoryCap Sandbox::memory_cap() const
 {
     return impl_->cgroup.empty() ? MemoryCap::Watch : MemoryCap::Cgroup;
