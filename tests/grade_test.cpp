@@ -592,6 +592,27 @@ TEST_F(GradeCommand, TakesTheUsersPathsAndLeavesTheTreeAsItWas)
     const double limit = std::chrono::duration<double>(course::Limits{}.wall()).count();
     EXPECT_LT(with_loop - alone, limit + 2) << alone << " s alone, " << with_loop << " s with it";
 
+    // One student's program, checked against the exercise: what fails is
+    // told case by case, a crash in plain words at the student's line (the
+    // run build's sanitizers find it), the report as it was written below.
+    const std::string crashing = "#include <iostream>\n#include <string>\n#include <vector>\n"
+                                 "int main()\n{\n    std::vector<int> v(3);\n"
+                                 "    std::cout << \"Name? \";\n    std::string name;\n"
+                                 "    std::getline(std::cin, name);\n"
+                                 "    std::cout << v[name.size() + 3] << \"\\n\";\n}\n";
+    write_files(user.path / "crash", {{"main.cpp", crashing}});
+    double once = 0;
+    auto one = grade({ex, (user.path / "crash").string()}, once);
+    EXPECT_EQ(one.exit.code, 1) << one.err;
+    EXPECT_EQ(table_cells(one.out).at(1),
+              (std::vector<std::string>{"crash", "crash", "crash", "0/2"}));
+    for (const char* told : {"course: crash, case Anna: ", "  typed:\n    \"Anna\\n\"\n",
+                             "crash/main.cpp:10", "  on standard error:\n"})
+        EXPECT_NE(one.err.find(told), std::string::npos) << told << "\n" << one.err;
+    EXPECT_EQ(one.err.find("./course debug"), std::string::npos)
+        << "a submission is no program of the course's\n"
+        << one.err;
+
     EXPECT_EQ(tree_files(), before);
     EXPECT_TRUE(course::started_by(getpid()).empty());
 }

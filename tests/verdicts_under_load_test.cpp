@@ -59,106 +59,12 @@ private:
     std::vector<std::unique_ptr<course::Process>> loops_;
 };
 
-// The exercise of the class: N numbers, their sum and the largest, with
-// Russian prompts and a key wait; four cases.
-const char* const exercise = R"(case Three
-out "Сколько чисел? "
-in  "3\n"
-out "Число 1: "
-in  "4\n"
-out "Число 2: "
-in  "-2\n"
-out "Число 3: "
-in  "7\n"
-out "Сумма 9, наибольшее 7\n"
-key
-
-case One
-out "Сколько чисел? "
-in  "1\n"
-out "Число 1: "
-in  "-5\n"
-out "Сумма -5, наибольшее -5\n"
-key
-
-case None
-out "Сколько чисел? "
-in  "0\n"
-out "Чисел нет\n"
-key
-
-case InputEnds
-out "Сколько чисел? "
-in  "2\n"
-out "Число 1: "
-in  "8\n"
-out "Число 2: "
-eof
-out "Сумма 8, наибольшее 8\n"
-key
-)";
-
-// Two right solutions: with iostream, and with printf and scanf, whose
-// prompts reach a terminal only because the C library writes them out
-// before it reads a terminal.
-const char* const with_streams = R"(#include <iostream>
-#include "console.h"
-
-int main()
+// The exercise of the class, and its two right solutions (one with iostream,
+// one with printf and scanf): tests/exercises/sum.
+fs::path sum_exercise()
 {
-    setup_codepage();
-    std::cout << "Сколько чисел? ";
-    int n = 0;
-    std::cin >> n;
-    long sum = 0;
-    int largest = 0, read = 0;
-    for (int i = 1; i <= n; ++i) {
-        std::cout << "Число " << i << ": ";
-        int x = 0;
-        if (!(std::cin >> x))
-            break;
-        sum += x;
-        largest = read == 0 || x > largest ? x : largest;
-        ++read;
-    }
-    if (read == 0)
-        std::cout << "Чисел нет\n";
-    else
-        std::cout << "Сумма " << sum << ", наибольшее " << largest << "\n";
-    wait_key();
-    return 0;
+    return fs::path(course::source_dir()) / "tests" / "exercises" / "sum";
 }
-)";
-
-const char* const with_stdio = R"(#include <cstdio>
-#include "console.h"
-
-int main()
-{
-    setup_codepage();
-    std::printf("Сколько чисел? ");
-    int n = 0;
-    if (std::scanf("%d", &n) != 1)
-        n = 0;
-    long sum = 0;
-    int largest = 0, read = 0;
-    for (int i = 1; i <= n; ++i) {
-        std::printf("Число %d: ", i);
-        int x = 0;
-        if (std::scanf("%d", &x) != 1)
-            break;
-        sum += x;
-        largest = read == 0 || x > largest ? x : largest;
-        ++read;
-    }
-    if (read == 0)
-        std::printf("Чисел нет\n");
-    else
-        std::printf("Сумма %ld, наибольшее %d\n", sum, largest);
-    wait_key();
-    return 0;
-}
-)";
 
 TEST(VerdictsUnderLoad, EveryLessonCaseMatchesInEveryRound)
 {
@@ -198,15 +104,12 @@ TEST(VerdictsUnderLoad, ARightClassIsGradedRightInEveryRound)
     std::string tmpl = (fs::temp_directory_path() / "verdicts_under_load.XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     const fs::path dir = tmpl;
-    fs::create_directories(dir / "exercise");
-    std::ofstream(dir / "exercise" / "sessions.txt") << exercise;
-    std::vector<std::string> args{"grade", (dir / "exercise").string()};
+    std::vector<std::string> args{"grade", sum_exercise().string()};
     for (int i = 0; i < 4; ++i)
-        for (const auto& [kind, source] :
-             {std::pair{"streams", with_streams}, {"stdio", with_stdio}}) {
-            const fs::path folder = dir / (std::string(kind) + std::to_string(i));
+        for (const char* kind : {"streams", "stdio"}) {
+            const fs::path folder = dir / (kind + std::to_string(i));
             fs::create_directories(folder);
-            std::ofstream(folder / "main.cpp") << source;
+            fs::copy_file(sum_exercise() / kind / "main.cpp", folder / "main.cpp");
             args.push_back(folder.string());
         }
     BusyCores busy;
