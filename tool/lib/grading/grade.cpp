@@ -590,9 +590,11 @@ std::vector<std::string> row_names(const std::vector<fs::path>& folders)
         return name;
     };
     std::vector<std::vector<std::string>> all;
+    all.reserve(folders.size());
     for (const fs::path& f : folders)
         all.push_back(parts(f));
     std::vector<std::string> names;
+    names.reserve(all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
         std::size_t n = 1;
         for (;; ++n) {

@@ -42,7 +42,7 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the filter reads the low half of an argument first");
 
 // The low 32 bits of argument N (little-endian).
-constexpr std::uint32_t argument_low(int n)
+constexpr std::uint32_t argument_low(std::size_t n)
 {
     return static_cast<std::uint32_t>(offsetof(seccomp_data, args) + 8 * n);
 }
@@ -211,7 +211,10 @@ unsigned int local_flags_at(pid_t pid, std::uint64_t address)
 {
     unsigned int flags = 0;
     iovec here{&flags, sizeof flags};
-    iovec there{reinterpret_cast<void*>(address + offsetof(termios, c_lflag)), sizeof flags};
+    // An address in the other process's memory, never ours to use.
+    iovec there{reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr)
+                    address + offsetof(termios, c_lflag)),
+                sizeof flags};
     if (process_vm_readv(pid, &here, 1, &there, 1, 0) != static_cast<ssize_t>(sizeof flags)) {
         const int error = errno;
         watch_failed(std::string("cannot read the mode it sets (") + std::strerror(error) + ")" +

@@ -162,7 +162,7 @@ bool typeable(const Case& c)
             continue;
         // Typed at once while the program waits for it: the terminal holds
         // this much without a reader.
-        if (st.text.size() > 16 * 1024)
+        if (st.text.size() > std::size_t{16} * 1024)
             return false;
         std::size_t line = 0;
         for (char ch : st.text) {
