@@ -606,8 +606,9 @@ TEST_F(GradeCommand, TakesTheUsersPathsAndLeavesTheTreeAsItWas)
     EXPECT_EQ(one.exit.code, 1) << one.err;
     EXPECT_EQ(table_cells(one.out).at(1),
               (std::vector<std::string>{"crash", "crash", "crash", "0/2"}));
-    for (const char* told : {"course: crash, case Anna: ", "  typed:\n    \"Anna\\n\"\n",
-                             "crash/main.cpp:10", "  on standard error:\n"})
+    for (const char* told :
+         {"course: crash, case Anna: ", "  typed:\n    \"Anna\\n\"\n", "crash/main.cpp:10",
+          "  the report as it was written (standard error):\n"})
         EXPECT_NE(one.err.find(told), std::string::npos) << told << "\n" << one.err;
     EXPECT_EQ(one.err.find("./course debug"), std::string::npos)
         << "a submission is no program of the course's\n"

@@ -240,7 +240,8 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
                   "совпадает; программа писала в поток ошибок, а он не сравнивается:\n") +
                r.run.err + (r.run.err.back() == '\n' ? "" : "\n");
     }
-    std::string out = head + r.reason + "\n";
+    // A crash explained says more than the signal's name.
+    std::string out = head + (r.explained.empty() ? r.reason : r.explained.front()) + "\n";
     std::string typed;
     for (const Step& st : c.steps)
         if (st.kind == Step::In)
@@ -271,11 +272,13 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
             }
         }
     }
-    for (const std::string& line : r.explained)
-        out += "  " + line + "\n";
+    for (std::size_t i = 1; i < r.explained.size(); ++i)
+        out += "  " + r.explained[i] + "\n";
     if (!r.run.err.empty())
-        out += tr("  on standard error:\n", "  в поток ошибок:\n") + r.run.err +
-               (r.run.err.back() == '\n' ? "" : "\n");
+        out += (r.explained.empty() ? tr("  on standard error:\n", "  в поток ошибок:\n")
+                                    : tr("  the report as it was written (standard error):\n",
+                                         "  отчёт, как он был выведен (поток ошибок):\n")) +
+               r.run.err + (r.run.err.back() == '\n' ? "" : "\n");
     return out;
 }
 
@@ -341,10 +344,12 @@ std::string page_html(const Grades& g)
             const bool ok = result.verdict == Verdict::None;
             if (ok && result.run.err.empty())
                 continue;
+            // A crash explained says more than the signal's name.
             const std::string reason =
-                ok ? tr("it wrote to standard error, which is not compared",
-                        "программа писала в поток ошибок, а он не сравнивается")
-                   : result.reason;
+                ok                         ? tr("it wrote to standard error, which is not compared",
+                                                "программа писала в поток ошибок, а он не сравнивается")
+                : result.explained.empty() ? result.reason
+                                           : result.explained.front();
             page += "<h3 id=\"" + anchor(r, c) + "\">" +
                     html_escape(tr("case ", "случай ") + g.cases[c].name + ": " +
                                 verdict_word(result.verdict)) +
@@ -354,8 +359,8 @@ std::string page_html(const Grades& g)
                 if (result.run.out != g.cases[c].output())
                     append_difference(page, g.cases[c], result);
             }
-            for (const std::string& line : result.explained)
-                page += "<p class=\"explained\">" + html_escape(line) + "</p>\n";
+            for (std::size_t i = 1; i < result.explained.size(); ++i)
+                page += "<p class=\"explained\">" + html_escape(result.explained[i]) + "</p>\n";
             if (result.run.err.empty())
                 continue;
             const std::string err = html_escape(result.run.err.substr(0, errors_shown));
