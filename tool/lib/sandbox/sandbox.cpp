@@ -248,6 +248,41 @@ bool Sandbox::time_exceeded()
     return cpu_seconds() * 1000 >= static_cast<double>(impl_->limits.time.count());
 }
 
+namespace {
+
+// How long a process (or this thread) has stood ready to run but waited for
+// a processor, in seconds; 0 where the kernel does not keep it.
+double runqueue_wait(const std::string& schedstat)
+{
+    std::istringstream fields(schedstat);
+    unsigned long long on_cpu = 0, waited = 0;
+    return fields >> on_cpu >> waited ? static_cast<double>(waited) / 1e9 : 0;
+}
+
+}  // namespace
+
+void Sandbox::start_clock()
+{
+    impl_->clock_start = std::chrono::steady_clock::now();
+    impl_->our_wait_at_start = runqueue_wait(read_file("/proc/thread-self/schedstat"));
+}
+
+bool Sandbox::clock_exceeded()
+{
+    Impl& s = *impl_;
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - s.clock_start).count();
+    const double wall = std::chrono::duration<double>(s.limits.wall()).count();
+    if (took >= 4 * wall)
+        return true;
+    if (took < wall)
+        return false;
+    double waited = runqueue_wait(read_file("/proc/thread-self/schedstat")) - s.our_wait_at_start;
+    for (pid_t pid : s.members())
+        waited += runqueue_wait(proc::file(pid, "schedstat"));
+    return took - waited >= wall;
+}
+
 MemoryCap Sandbox::memory_cap() const
 {
     return impl_->cgroup.empty() ? MemoryCap::Watch : MemoryCap::Cgroup;

@@ -55,11 +55,6 @@ termios plain_line_editor()
     return t;
 }
 
-ms left(clock::time_point until)
-{
-    return std::max(ms(0), std::chrono::duration_cast<ms>(until - clock::now()));
-}
-
 // The first place where the run's marks part from the case's, in words;
 // empty when they agree. Input the program never reads is no fault: it was
 // typed ahead and stays unread.
@@ -187,7 +182,7 @@ TerminalRun run_on_terminal(const std::string& program, const Case& c, const Lim
     const auto start_by = clock::now() + limits.start;
     while (!sandbox.started() && term.running() && clock::now() < start_by)
         term.collect(ms(5));
-    const auto until = clock::now() + limits.wall();
+    sandbox.start_clock();
     // How often the limits are looked at while the program neither asks
     // nor ends.
     const ms slice = sandbox.memory_cap() == MemoryCap::Watch ? ms(20) : ms(50);
@@ -201,7 +196,7 @@ TerminalRun run_on_terminal(const std::string& program, const Case& c, const Lim
     int ends_of_input = 0;
     for (;;) {
         Terminal::Asks asks{};
-        const bool asked = term.wait_asks(asks, std::min(slice, left(until)));
+        const bool asked = term.wait_asks(asks, slice);
         if (asked && asks == Terminal::Asks::Ended)
             break;
         if (term.screen().size() > limits.output)
@@ -210,7 +205,7 @@ TerminalRun run_on_terminal(const std::string& program, const Case& c, const Lim
             run.ending = Ending::Memory;
         else if (sandbox.time_exceeded())
             run.ending = Ending::Time;
-        else if (!asked && clock::now() >= until)
+        else if (!asked && sandbox.clock_exceeded())
             run.ending = Ending::Wait;
         if (run.ending != Ending::Exited)
             return run;

@@ -89,6 +89,14 @@ public:
     // the limit.
     double cpu_seconds();
     bool time_exceeded();
+    // The limit by the clock, counted from start_clock() (once the program
+    // has started, by the thread that looks): the time it took, less the
+    // time that its processes and this thread stood ready but waited for a
+    // processor. So a program that sleeps or waits is stopped at
+    // Limits::wall(), and a busy machine makes no program that works reach
+    // it; at four times that by the clock it is stopped in any case.
+    void start_clock();
+    bool clock_exceeded();
     MemoryCap memory_cap() const;          // the one in force
     const std::string& directory() const;  // the working directory
 
