@@ -220,7 +220,12 @@ std::string table_csv(const Grades& g)
 std::vector<std::string> crash_words(const CaseResult& r, const std::string& sources,
                                      bool in_course)
 {
+    // Without a sanitizer's report the signal's words (the reason) say all
+    // there is to say.
     if (r.verdict != Verdict::Crash || r.run.ending == Ending::Exited)
+        return {};
+    const Crash crash = read_report(r.run.err, sources);
+    if (crash.kind == CrashKind::None && crash.line == 0)
         return {};
     std::vector<std::string> lines;
     for (std::string& line : explain(128 + r.run.signal, r.run.err, sources, russian()))

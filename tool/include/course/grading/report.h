@@ -53,7 +53,8 @@ std::string page_html(const Grades& g);
 
 // A crash in plain words, as ./course run tells it, at the line of the
 // program's sources (in `sources`, an absolute folder) where the sanitizers'
-// report names one; none for a case that did not end by a signal.
+// report names one; none for a case that did not end by a signal or left
+// no report (its reason says what the signal means).
 // `in_course`: the program is one of the course's tree, and the advice to
 // look closer with ./course debug stays.
 std::vector<std::string> crash_words(const CaseResult& r, const std::string& sources,
