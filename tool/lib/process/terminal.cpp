@@ -330,8 +330,10 @@ bool Terminal::wait_asks(Asks& asks, ms timeout)
                 }
                 if (ours && call.kind == Stopped::SetMode && !key_wait_mode(settings())) {
                     termios wanted{};
-                    wanted.c_lflag = local_flags_at(call.pid, call.argument);
-                    if (still_stopped(notifier_, call.id) && key_wait_mode(wanted)) {
+                    const std::optional<unsigned int> flags =
+                        local_flags_at(call.pid, call.argument);
+                    wanted.c_lflag = flags.value_or(ICANON);
+                    if (flags && still_stopped(notifier_, call.id) && key_wait_mode(wanted)) {
                         drain(master_, screen_);
                         tcflush(reader_, TCIFLUSH);
                         let_go_on(notifier_, call.id);

@@ -207,7 +207,7 @@ bool is_terminal(pid_t pid, int fd, dev_t terminal)
     return makedev((tty >> 8) & 0xfff, (tty & 0xff) | ((tty >> 12) & 0xfff00)) == terminal;
 }
 
-unsigned int local_flags_at(pid_t pid, std::uint64_t address)
+std::optional<unsigned int> local_flags_at(pid_t pid, std::uint64_t address)
 {
     unsigned int flags = 0;
     iovec here{&flags, sizeof flags};
@@ -215,14 +215,14 @@ unsigned int local_flags_at(pid_t pid, std::uint64_t address)
     iovec there{reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr)
                     address + offsetof(termios, c_lflag)),
                 sizeof flags};
-    if (process_vm_readv(pid, &here, 1, &there, 1, 0) != static_cast<ssize_t>(sizeof flags)) {
-        const int error = errno;
-        watch_failed(std::string("cannot read the mode it sets (") + std::strerror(error) + ")" +
-                     (error == EPERM ? "; where kernel.yama.ptrace_scope is 2 or 3, as root: "
-                                       "sysctl kernel.yama.ptrace_scope=1"
-                                     : ""));
-    }
-    return flags;
+    if (process_vm_readv(pid, &here, 1, &there, 1, 0) == static_cast<ssize_t>(sizeof flags))
+        return flags;
+    // Gone meanwhile, or an address that is none: the call fails by itself.
+    if (errno != EPERM)
+        return std::nullopt;
+    watch_failed("cannot read the mode it sets (" + std::string(std::strerror(EPERM)) +
+                 "); where kernel.yama.ptrace_scope is 2 or 3, as root: sysctl "
+                 "kernel.yama.ptrace_scope=1");
 }
 
 }  // namespace course::detail

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <linux/seccomp.h>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -58,8 +59,9 @@ bool still_stopped(int notifier, std::uint64_t id);
 // process's controlling terminal.
 bool is_terminal(pid_t pid, int fd, dev_t terminal);
 
-// The c_lflag of the termios at `address` in the memory of `pid`; throws
-// WatchError where that memory cannot be read.
-unsigned int local_flags_at(pid_t pid, std::uint64_t address);
+// The c_lflag of the termios at `address` in the memory of `pid`; none
+// where the process is gone or the address is no address; throws WatchError
+// where we may not read it.
+std::optional<unsigned int> local_flags_at(pid_t pid, std::uint64_t address);
 
 }  // namespace course::detail
