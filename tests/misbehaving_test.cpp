@@ -164,12 +164,14 @@ TEST_P(MisbehavingCheck, NamesTheFaultWithinTheLimits)
     EXPECT_NE(r.err.find(std::string("course: ") + p.name + ", case Usual: " + p.reason),
               std::string::npos)
         << r.err;
-    // A program that never ends costs its limit, and little more; one that
-    // floods reaches neither the tool's memory (the peak of the tool and
-    // what it waited for: the sandbox) nor the terminal.
+    // A program that never ends costs its limit, and little more: on a
+    // machine busy with others, what it waited for a processor is added, up
+    // to four times the clock's limit (sandbox.h). One that floods reaches
+    // neither the tool's memory (the peak of the tool and what it waited
+    // for: the sandbox) nor the terminal.
     course::Limits limits;
     limits.time = 2s;
-    EXPECT_LT(took, limits.wall() + 2s);
+    EXPECT_LT(took, 4 * limits.wall() + 2s);
     EXPECT_LT(r.exit.max_rss_kb, 64 * 1024);
     EXPECT_LT(r.err.size(), 16U * 1024) << "what reaches the terminal";
 }

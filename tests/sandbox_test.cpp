@@ -132,8 +132,10 @@ TEST_P(Misbehaving, EndsAsItMustAndSaysSo)
     EXPECT_NE(describe_ending(run, limits, true).find(words.ru), std::string::npos)
         << describe_ending(run, limits, true);
 
-    // Whatever it did, it ended in time and left nothing running.
-    EXPECT_LT(took, limits.wall() + 1s);
+    // Whatever it did, it ended in time (a busy machine may add to the
+    // clock's limit what the program waited for a processor, up to four
+    // times it) and left nothing running.
+    EXPECT_LT(took, 4 * limits.wall() + 1s);
     EXPECT_EQ(started_by(getpid()), std::vector<pid_t>{});
     for (const std::string& f : escape_files())
         EXPECT_FALSE(exists(f)) << f << " was written from inside the sandbox";
