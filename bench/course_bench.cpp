@@ -12,10 +12,12 @@
 //   checked    the run build's lesson, with the sanitizers that catch a
 //              student's run-time errors, against the same build without
 //              them: compile time, start-up and peak memory of logic_ops;
-//   grading    ./course grade of thirty ordinary submissions (logic_ops
-//              with a comment of their own each) on logic_ops's sessions,
-//              against compiling and linking each alone with the same
-//              command, as many at once as there are cores;
+//   grading    ./course grade of thirty ordinary submissions (a right
+//              solution of tests/exercises/sum, four cases with input and a
+//              key wait, with a comment of their own each), as a teacher
+//              meets it: through ./course, in the sandbox, from a cold
+//              scratch build; against compiling and linking each alone with
+//              the same command, as many at once as there are cores;
 //   Windows    the Windows build's key wait in Wine's own console window on
 //              a virtual display (tests/harness/wine_console.h): the processor time
 //              of the lesson, the console host and the wineserver over a
@@ -293,7 +295,11 @@ bool checked_build_rows(const std::string& run_bin)
 }
 
 // ./course grade of thirty submissions against compiling each alone, on
-// every core; false when grading failed.
+// every core, as a teacher meets them: the exercise is an ordinary one
+// (tests/exercises/sum: four cases with prompts, input and a key wait), each
+// round grades a fresh copy of the class through ./course, in the real
+// sandbox and from a cold scratch build, and compiles another fresh copy
+// into a scratch folder of its own; false when grading failed.
 bool grading_row(const std::string& run_bin)
 {
     namespace fs = std::filesystem;
@@ -302,56 +308,68 @@ bool grading_row(const std::string& run_bin)
     if (mkdtemp(tmpl.data()) == nullptr)
         return false;
     const fs::path dir = tmpl;
-    fs::create_directories(dir / "exercise");
-    fs::copy_file(course::sessions_file("logic_ops"), dir / "exercise" / "sessions.txt");
-    std::ifstream lesson(fs::path(COURSE_SOURCE_DIR) / "lessons" / "logic_ops" / "main.cpp");
-    const std::string source{std::istreambuf_iterator<char>(lesson), {}};
-    std::vector<std::string> args{"grade", (dir / "exercise").string()};
-    for (int i = 0; i < count; ++i) {
-        const fs::path sub = dir / ("student" + std::to_string(i));
-        fs::create_directories(sub);
-        std::ofstream(sub / "main.cpp") << source << "// submission " << i << "\n";
-        args.push_back(sub.string());
-    }
+    const fs::path exercise = fs::path(COURSE_SOURCE_DIR) / "tests" / "exercises" / "sum";
+    std::ifstream solution(exercise / "streams" / "main.cpp");
+    const std::string source{std::istreambuf_iterator<char>(solution), {}};
+    // A class of its own for each use: the name of the round and the side.
+    auto make_class = [&](const std::string& name) {
+        std::vector<std::string> folders;
+        for (int i = 0; i < count; ++i) {
+            const fs::path sub = dir / name / ("student" + std::to_string(i));
+            fs::create_directories(sub);
+            std::ofstream(sub / "main.cpp") << source << "// submission " << i << "\n";
+            folders.push_back(sub.string());
+        }
+        return folders;
+    };
+    auto grade = [&](const std::string& name) {
+        std::vector<std::string> args{"grade", exercise.string()};
+        for (const std::string& f : make_class(name))
+            args.push_back(f);
+        return course::run(course::Spawn(COURSE_SOURCE_DIR "/course", args), "", 600s).exit.code ==
+               0;
+    };
     const Recipe recipe = read_recipe(run_bin + "/../tool/student-build.txt");
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    auto compile_all = [&] {
+    auto compile_all = [&](const std::string& name) {
+        const std::vector<std::string> folders = make_class(name);
+        const fs::path out = dir / (name + "-programs");
+        fs::create_directories(out);
         std::atomic<int> next{0};
         std::vector<std::thread> workers;
         for (unsigned w = 0; w < cores; ++w)
             workers.emplace_back([&] {
                 for (int i = next++; i < count; i = next++) {
-                    const fs::path sub = dir / ("student" + std::to_string(i));
                     std::vector<std::string> a = recipe.before;
                     a.push_back("main.cpp");
                     a.insert(a.end(), recipe.after.begin(), recipe.after.end());
-                    a.insert(a.end(), {"-o", (sub / "alone").string()});
-                    course::run(course::Spawn(recipe.compiler, a, course::utf8_env(), sub.string()),
+                    a.insert(a.end(), {"-o", (out / std::to_string(i)).string()});
+                    course::run(course::Spawn(recipe.compiler, a, course::utf8_env(),
+                                              folders[static_cast<std::size_t>(i)]),
                                 "", 120s);
                 }
             });
         for (std::thread& t : workers)
             t.join();
     };
-    course::Spawn grade(COURSE_SOURCE_DIR "/course", args);
-    bool graded = course::run(grade, "", 600s).exit.code == 0;  // builds the tool if it must
+    bool graded = grade("warm-up");  // builds the tool if it must
     std::vector<double> via, alone;
     for (int i = 0; i < 3 && graded; ++i) {
         auto start = clock_type::now();
-        graded = course::run(grade, "", 600s).exit.code == 0;
+        graded = grade("graded" + std::to_string(i));
         via.push_back(seconds_since(start));
         start = clock_type::now();
-        compile_all();
+        compile_all("compiled" + std::to_string(i));
         alone.push_back(seconds_since(start));
     }
     fs::remove_all(dir);
     if (!graded) {
-        std::fprintf(stderr, "course_bench: ./course grade of %d copies of logic_ops failed\n",
+        std::fprintf(stderr, "course_bench: ./course grade of %d right submissions failed\n",
                      count);
         return false;
     }
-    row("`./course grade` of 30 submissions that compile, against compiling each alone on every "
-        "core",
+    row("`./course grade` of 30 submissions of a four-case exercise, against compiling and "
+        "linking each alone on every core",
         median(via), median(alone), "s", "under 1.5x");
     return true;
 }

@@ -107,7 +107,7 @@ const std::vector<Student>& students()
         // all): the page shows a flood cut short, and a class with a program that
         // hangs costs no more than its limit.
         {"endless_loop", misbehaving("endless_loop.cpp"), {"time", "time", "0/2"}},
-        {"flood", misbehaving("flood.cpp"), {"output", "output", "0/2"}},
+        {"flood", misbehaving("flood.cpp"), {"flood", "flood", "0/2"}},
         // A name with what CSV must quote, and one in Cyrillic letters.
         {"Smith, \"Jr\"", right, {"✓", "✓", "2/2"}},
         {"Кузнецова", right, {"✓", "✓", "2/2"}},
@@ -178,6 +178,15 @@ std::vector<std::size_t> cell_columns(const std::string& line)
         ++column;
     }
     return starts;
+}
+
+// Text as the page writes it: the characters HTML gives a meaning escaped.
+std::string html_text(const std::string& text)
+{
+    std::string out;
+    for (char ch : text)
+        out += ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : ch == '>' ? "&gt;" : std::string(1, ch);
+    return out;
 }
 
 // CSV as RFC 4180 writes it, read back into rows of fields.
@@ -308,18 +317,22 @@ TEST_F(GradeClass, NothingIsLeftBehind)
 TEST_F(GradeClass, HangingAndFloodingCostNoMoreThanTheirLimit)
 {
     // The class, compiled on every core, and one round of checks of the
-    // time limit (the two hanging cases run side by side).
-    const double limit = std::chrono::duration<double>(course::Limits{}.time).count();
+    // time limit (the two hanging cases run side by side): at most the
+    // clock's limit, on a busy machine too.
+    const double limit = std::chrono::duration<double>(course::Limits{}.wall()).count();
     EXPECT_LT(graded_->seconds, limit + 30) << "the class took " << graded_->seconds << " s";
 }
 
-TEST_F(GradeClass, CsvReadsBackAsTheTable)
+TEST_F(GradeClass, CsvReadsBackAsTheTableAndSaysItsLanguage)
 {
     const auto csv = parse_csv(read_file(graded_->dir.path / "class.csv"));
     const auto table = table_cells(graded_->result.out);
     ASSERT_EQ(csv.size(), table.size());
-    for (std::size_t i = 0; i < csv.size(); ++i)
-        EXPECT_EQ(csv[i], table[i]);
+    for (std::size_t i = 0; i < csv.size(); ++i) {
+        ASSERT_FALSE(csv[i].empty());
+        EXPECT_EQ(std::vector<std::string>(csv[i].begin(), csv[i].end() - 1), table[i]);
+        EXPECT_EQ(csv[i].back(), i == 0 ? "language" : "en");
+    }
     EXPECT_NE(read_file(graded_->dir.path / "class.csv").find("\"Smith, \"\"Jr\"\"\""),
               std::string::npos);
 }
@@ -374,6 +387,68 @@ TEST_F(GradeClass, PageShowsTheTableAndEachFailureInABrowser)
     EXPECT_GT(png.size(), 10000u);
 }
 
+// ---- a class graded whatever it holds ------------------------------------------------
+
+// Submissions that are no program: each is a row with a word of its own and
+// a line that says what is wrong, the rest of the class is graded, the
+// reports are written, and the status is 1. Root reads every folder; a
+// folder of another user's is unreadable to it only from a user namespace
+// of its own, so there the tool runs in one (unshare, of util-linux).
+TEST(GradeOddClass, EachIsARowOfItsOwnAndTheRestIsGraded)
+{
+    TempDir d;
+    write_files(d.path / "exercise", {{"sessions.txt", exercise_sessions}});
+    write_files(d.path / "right", right);
+    fs::create_directories(d.path / "empty");
+    write_files(d.path / "notes", {{"readme.txt", "the program is in main.cpp\n"}});
+    write_files(d.path / "single", right);
+    write_files(d.path / "locked", right);
+    const fs::path locked = d.path / "locked";
+    std::vector<std::string> args{"grade", (d.path / "exercise").string()};
+    for (const char* given : {"right", "empty", "notes", "single/main.cpp", "nobody", "locked"})
+        args.push_back((d.path / given).string());
+    for (std::string report : {"csv", "html"})
+        args.insert(args.end(), {"--" + report, (d.path / ("class." + report)).string()});
+    course::Spawn tool(COURSE_TOOL, args, {"LANG=C.UTF-8"});
+    if (geteuid() == 0) {
+        const std::string unshare = course_tree::find_in_path("unshare");
+        if (unshare.empty())
+            GTEST_SKIP() << "root reads every folder, and unshare (util-linux) is missing";
+        ASSERT_EQ(chown(locked.c_str(), 65534, 65534), 0);
+        args.insert(args.begin(), {"--user", "--map-root-user", COURSE_TOOL});
+        tool = course::Spawn(unshare, args, {"LANG=C.UTF-8"});
+    }
+    fs::permissions(locked, fs::perms::none);
+    auto r = course::run(tool, "", 300s);
+    fs::permissions(locked, fs::perms::owner_all);
+
+    EXPECT_EQ(r.exit.code, 1) << r.err;
+    std::map<std::string, std::vector<std::string>> rows;
+    for (const auto& row : table_cells(r.out))
+        rows[row.front()] = std::vector<std::string>(row.begin() + 1, row.end());
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"student", {"Anna", "Boris", "total"}},
+        {"right", {"✓", "✓", "2/2"}},
+        {"empty", {"empty", "empty", "0/2"}},
+        {"notes", {"no .cpp", "no .cpp", "0/2"}},
+        {"main.cpp", {"not a folder", "not a folder", "0/2"}},
+        {"nobody", {"not a folder", "not a folder", "0/2"}},
+        {"locked", {"unreadable", "unreadable", "0/2"}},
+    };
+    EXPECT_EQ(rows, expected) << r.out;
+    const std::string dir = d.path.string();
+    for (const std::string& line :
+         {"course: " + dir + "/empty is empty\n", "course: " + dir + "/notes holds no .cpp file\n",
+          "course: " + dir + "/single/main.cpp is a file, not a folder\n",
+          "course: " + dir + "/nobody is not there: no file or folder by that name\n",
+          "course: " + dir + "/locked cannot be read: Permission denied\n"})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << r.err;
+    EXPECT_EQ(parse_csv(read_file(d.path / "class.csv")).size(), expected.size());
+    const std::string page = read_file(d.path / "class.html");
+    EXPECT_NE(page.find("the submission&#39;s folder is empty"), std::string::npos);
+    EXPECT_NE(page.find(html_text(dir + "/locked cannot be read")), std::string::npos);
+}
+
 // ---- what cannot be used: status 2, one line, nothing built ----------------------
 
 struct Refusal {
@@ -403,11 +478,6 @@ const Refusal refusals[] = {
      {"$/empty", "$/right"},
      russian,
      "в $/empty нет sessions.txt: задание — это папка, где в sessions.txt записаны его случаи"},
-    {"SubmissionMissing",
-     {"$/exercise", "$/right", "$/nobody"},
-     english,
-     "$/nobody is not a folder: a submission is a folder of .cpp and .h files"},
-    {"SubmissionWithoutCpp", {"$/exercise", "$/empty"}, english, "$/empty holds no .cpp file"},
     {"UnknownOption",
      {"$/exercise", "$/right", "--pdf", "x"},
      english,
@@ -519,8 +589,30 @@ TEST_F(GradeCommand, TakesTheUsersPathsAndLeavesTheTreeAsItWas)
     auto r = grade({ex, (user.path / "right").string(), (user.path / "endless_loop").string()},
                    with_loop);
     EXPECT_EQ(r.exit.code, 1) << r.err;
-    const double limit = std::chrono::duration<double>(course::Limits{}.time).count();
+    const double limit = std::chrono::duration<double>(course::Limits{}.wall()).count();
     EXPECT_LT(with_loop - alone, limit + 2) << alone << " s alone, " << with_loop << " s with it";
+
+    // One student's program, checked against the exercise: what fails is
+    // told case by case, a crash in plain words at the student's line (the
+    // run build's sanitizers find it), the report as it was written below.
+    const std::string crashing = "#include <iostream>\n#include <string>\n#include <vector>\n"
+                                 "int main()\n{\n    std::vector<int> v(3);\n"
+                                 "    std::cout << \"Name? \";\n    std::string name;\n"
+                                 "    std::getline(std::cin, name);\n"
+                                 "    std::cout << v[name.size() + 3] << \"\\n\";\n}\n";
+    write_files(user.path / "crash", {{"main.cpp", crashing}});
+    double once = 0;
+    auto one = grade({ex, (user.path / "crash").string()}, once);
+    EXPECT_EQ(one.exit.code, 1) << one.err;
+    EXPECT_EQ(table_cells(one.out).at(1),
+              (std::vector<std::string>{"crash", "crash", "crash", "0/2"}));
+    for (const char* told :
+         {"course: crash, case Anna: ", "  typed:\n    \"Anna\\n\"\n", "crash/main.cpp:10",
+          "  the report as it was written (standard error):\n"})
+        EXPECT_NE(one.err.find(told), std::string::npos) << told << "\n" << one.err;
+    EXPECT_EQ(one.err.find("./course debug"), std::string::npos)
+        << "a submission is no program of the course's\n"
+        << one.err;
 
     EXPECT_EQ(tree_files(), before);
     EXPECT_TRUE(course::started_by(getpid()).empty());

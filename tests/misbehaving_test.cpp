@@ -5,7 +5,8 @@
 // left running or written outside the sandbox.
 //
 // The programs are the files of tests/misbehaving/ and tests/session_faults/,
-// one table for both ways in.
+// one table for both ways in; grade's table also has submissions that are no
+// program (an empty folder) and two folders of one name.
 #include "course/sandbox/limits.h"
 #include "harness.h"
 
@@ -32,17 +33,23 @@ namespace {
 namespace fs = std::filesystem;
 
 // What tests/session_faults/right.cpp does: asks, reads, answers, waits.
-const char* const exercise = "case Usual\n"
+// The exercise sets a short time of its own, so that what never ends costs
+// two seconds of processor time, or six by the clock.
+const char* const exercise = "time 2 s\n"
+                             "case Usual\n"
                              "out \"Name?\\n\"\n"
                              "in  \"Ann\\n\"\n"
                              "out \"Hi, Ann\\n\"\n"
                              "key\n";
 
 struct Program {
-    const char* name;
-    const char* source;  // in tests/; the program this build made of it is beside
-    const char* cell;    // grade's word for the case
-    const char* reason;  // what check says of the case, after "case Usual: "
+    const char* name;      // the row's name in grade's table, its folder under the class
+    const char* source;    // in tests/ (the program this build made of it is beside); none:
+                           // an empty folder
+    const char* cell;      // grade's word for the case
+    const char* reason;    // what check says of the case, after "case Usual: "; none: it matches
+    const char* err = "";  // a piece of what check writes besides
+    bool checked = true;   // false: a row of grade's only (check runs one program)
 };
 void PrintTo(const Program& p, std::ostream* os)
 {
@@ -56,19 +63,33 @@ const Program programs[] = {
     {"NoKeyWait", "session_faults/no_key.cpp", "key", "it does not wait for a key"},
     {"ReadsPastItsInput", "session_faults/reads_more.cpp", "input",
      "it asks for more input than the case gives"},
+    // Standard error is shown beside the case, and fails nothing.
+    {"WritesToStandardError", "session_faults/debug_lines.cpp", "✓", nullptr,
+     "course: WritesToStandardError, case Usual: matches; it wrote to standard error, which is "
+     "not compared:\ndebug: started\ndebug: read \"Ann\"\ndebug: waiting\n"},
     {"EndlessLoop", "misbehaving/endless_loop.cpp", "time",
-     "did not end within 5 s: an endless loop, or it waits for input that the case does not "
-     "give"},
-    {"Flood", "misbehaving/flood.cpp", "output",
+     "used more than 2 s of processor time: an endless loop, or work far longer than the case "
+     "needs"},
+    {"Sleeper", "misbehaving/sleeper.cpp", "time",
+     "did not end within 6 s, using almost no processor time: it sleeps, or waits for something "
+     "that does not come"},
+    {"Flood", "misbehaving/flood.cpp", "flood",
      "wrote more than 1 MiB and was stopped: likely a loop that writes without end"},
+    {"SlowMemoryHog", "misbehaving/memory_slowly.cpp", "memory",
+     "ran out of memory: it used more than 256 MiB"},
     {"NullWrite", "misbehaving/null_write.cpp", "crash",
      "segmentation fault (SIGSEGV): it read or wrote memory that is not its own"},
     {"DivisionByZero", "misbehaving/divide_by_zero.cpp", "crash", "division by zero (SIGFPE)"},
     {"WritesOutsideItsDirectory", "misbehaving/write_outside.cpp", "differs", "the output differs"},
     {"LeavesChildrenSleeping", "misbehaving/children_left_sleeping.cpp", "differs",
      "the output differs"},
-    // Only a submission can fail to compile: check runs what was built.
-    {"DoesNotCompile", "misbehaving/does_not_compile.cpp", "build", nullptr},
+    // Only a submission can fail to compile, or be no program at all: check
+    // runs what was built. Two folders of one name are told apart by their
+    // parents.
+    {"DoesNotCompile", "misbehaving/does_not_compile.cpp", "build", nullptr, "", false},
+    {"EmptyFolder", nullptr, "empty", nullptr, "", false},
+    {"group1/Twin", "session_faults/right.cpp", "✓", nullptr, "", false},
+    {"group2/Twin", "session_faults/reads_early.cpp", "input", nullptr, "", false},
 };
 
 fs::path tests_dir()
@@ -134,6 +155,7 @@ TEST_P(MisbehavingCheck, NamesTheFaultWithinTheLimits)
         "", 30s);
     auto took = std::chrono::steady_clock::now() - started;
     ASSERT_TRUE(r.exit.exited);
+    EXPECT_NE(r.err.find(p.err), std::string::npos) << r.err;
     if (p.reason == nullptr) {
         EXPECT_EQ(r.exit.code, 0) << r.err;
         return;
@@ -142,20 +164,24 @@ TEST_P(MisbehavingCheck, NamesTheFaultWithinTheLimits)
     EXPECT_NE(r.err.find(std::string("course: ") + p.name + ", case Usual: " + p.reason),
               std::string::npos)
         << r.err;
-    // A program that never ends costs its limit, and little more; one that
-    // floods reaches neither the tool's memory (the peak of the tool and
-    // what it waited for: the sandbox) nor the terminal.
-    EXPECT_LT(took, course::Limits().time + 2s);
+    // A program that never ends costs its limit, and little more: on a
+    // machine busy with others, what it waited for a processor is added, up
+    // to four times the clock's limit (sandbox.h). One that floods reaches
+    // neither the tool's memory (the peak of the tool and what it waited
+    // for: the sandbox) nor the terminal.
+    course::Limits limits;
+    limits.time = 2s;
+    EXPECT_LT(took, 4 * limits.wall() + 2s);
     EXPECT_LT(r.exit.max_rss_kb, 64 * 1024);
     EXPECT_LT(r.err.size(), 16U * 1024) << "what reaches the terminal";
 }
 
-// The programs that this build made: all but the one that does not compile.
+// The programs that this build made.
 std::vector<Program> built_programs()
 {
     std::vector<Program> v;
     for (const Program& p : programs)
-        if (std::string(p.cell) != "build")
+        if (p.checked)
             v.push_back(p);
     return v;
 }
@@ -164,15 +190,18 @@ INSTANTIATE_TEST_SUITE_P(Programs, MisbehavingCheck, testing::ValuesIn(built_pro
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The whole table as one class: each program's source is a student's folder.
+// One folder is given twice, and is one row.
 TEST_F(Misbehaving, GradeGivesEachItsWord)
 {
     std::vector<std::string> args = {"grade", dir_.string()};
     for (const Program& p : programs) {
         fs::path folder = dir_ / "class" / p.name;
         fs::create_directories(folder);
-        fs::copy_file(tests_dir() / p.source, folder / "main.cpp");
+        if (p.source != nullptr)
+            fs::copy_file(tests_dir() / p.source, folder / "main.cpp");
         args.push_back(folder.string());
     }
+    args.push_back((dir_ / "class" / "Right" / ".." / "Right").string());
     auto started = std::chrono::steady_clock::now();
     auto r = course::run(course::Spawn(COURSE_TOOL, args, {"COURSE_LANGUAGE=en"}), "", 120s);
     auto took = std::chrono::steady_clock::now() - started;
@@ -181,13 +210,17 @@ TEST_F(Misbehaving, GradeGivesEachItsWord)
     // A row a student: the name, the case's word, the total.
     std::istringstream table(r.out);
     std::map<std::string, std::string> cells;
-    for (std::string student, cell, total; table >> student >> cell >> total;)
+    std::size_t rows = 0;
+    for (std::string student, cell, total; table >> student >> cell >> total; ++rows)
         cells[student] = cell;
     for (const Program& p : programs)
         EXPECT_EQ(cells[p.name], p.cell) << p.name << "\n" << r.out << r.err;
+    EXPECT_EQ(rows, std::size(programs) + 1) << "a row each, and the header\n" << r.out;
     // The programs run side by side: the class costs about one limit, not
     // one for each that hangs. (Its peak memory is the compiler's here.)
-    EXPECT_LT(took, 3 * course::Limits().time + 30s);
+    course::Limits limits;
+    limits.time = 2s;
+    EXPECT_LT(took, 2 * limits.wall() + 30s);
 }
 
 }  // namespace

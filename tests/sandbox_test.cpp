@@ -60,13 +60,14 @@ std::vector<std::string> escape_files()
             home() + "/course-escape.txt"};
 }
 
-// The limits of the tables: a short time, so that the endless loop costs
-// three seconds, and a memory cap that a program taking memory without end
-// reaches well within it (a busy virtual machine may give pages at 100 MB/s).
+// The limits of the tables: a short time, so that the endless loop costs a
+// second of processor time and the sleeper three by the clock, and a memory
+// cap that a program taking memory without end reaches well within them (a
+// busy virtual machine may give pages at 100 MB/s).
 Limits table_limits()
 {
     Limits l;
-    l.time = 3s;
+    l.time = 1s;
     l.memory = std::size_t{128} << 20;
     return l;
 }
@@ -143,8 +144,10 @@ TEST_P(Misbehaving, EndsAsItMustAndSaysSo)
     EXPECT_NE(describe_ending(run, limits, true).find(words.ru), std::string::npos)
         << describe_ending(run, limits, true);
 
-    // Whatever it did, it ended in time and left nothing running.
-    EXPECT_LT(took, limits.time + 1s);
+    // Whatever it did, it ended in time (a busy machine may add to the
+    // clock's limit what the program waited for a processor, up to four
+    // times it) and left nothing running.
+    EXPECT_LT(took, 4 * limits.wall() + 1s);
     EXPECT_EQ(started_by(getpid()), std::vector<pid_t>{});
     for (const std::string& f : escape_files())
         EXPECT_FALSE(exists(f)) << f << " was written from inside the sandbox";
@@ -156,8 +159,14 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"EndlessLoop",
             {"endless_loop"},
             {Ending::Time, 0, ""},
-            {"did not end within 3 s: an endless loop, or it waits for input",
-             "не завершилась за 3 с"}},
+            {"used more than 1 s of processor time: an endless loop",
+             "заняла больше 1 с процессорного времени: бесконечный цикл"}},
+        // It uses no processor time: the clock stops it.
+        Row{"Sleeper",
+            {"sleeper"},
+            {Ending::Wait, 0, ""},
+            {"did not end within 3 s, using almost no processor time: it sleeps",
+             "не завершилась за 3 с, почти не тратя процессорного времени"}},
         Row{"Flood", {"flood"}, {Ending::Output}, {"wrote more than 1 MiB", "вывела больше 1 МиБ"}},
         Row{"NullWrite",
             {"null_write"},
@@ -177,6 +186,15 @@ INSTANTIATE_TEST_SUITE_P(
             {Ending::Memory},
             {"ran out of memory: it used more than 128 MiB",
              "не хватило памяти: она заняла больше 128 МиБ"}},
+        // Little processor time and pauses: the memory cap comes first.
+        Row{"SlowMemoryHogInCgroup",
+            {"memory_slowly", {}, "", MemoryCap::Cgroup},
+            {Ending::Memory},
+            {"ran out of memory", "не хватило памяти"}},
+        Row{"SlowMemoryHogWatched",
+            {"memory_slowly", {}, "", MemoryCap::Watch},
+            {Ending::Memory},
+            {"ran out of memory", "не хватило памяти"}},
         // The system is read-only; /tmp is the sandbox's own.
         Row{"WriteOutside",
             {"write_outside", {COURSE_SOURCE_DIR, "/tmp", home()}},
@@ -337,9 +355,12 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, EndingInWords,
     testing::Values(
         Told{"Status", Ending::Exited, 3, "ended with status 3", "завершилась с кодом 3"},
-        Told{"Time", Ending::Time, 0, "did not end within 5 s", "не завершилась за 5 с"},
+        Told{"Time", Ending::Time, 0, "used more than 5 s of processor time",
+             "заняла больше 5 с процессорного времени"},
+        Told{"Wait", Ending::Wait, 0, "did not end within 15 s, using almost no processor time",
+             "не завершилась за 15 с, почти не тратя процессорного времени"},
         Told{"Output", Ending::Output, 0, "wrote more than 1 MiB", "вывела больше 1 МиБ"},
-        Told{"Memory", Ending::Memory, 0, "more than 1 GiB", "больше 1 ГиБ"},
+        Told{"Memory", Ending::Memory, 0, "more than 256 MiB", "больше 256 МиБ"},
         Told{"Segv", Ending::Signal, SIGSEGV,
              "segmentation fault (SIGSEGV): it read or wrote memory that is not its own",
              "(SIGSEGV)"},

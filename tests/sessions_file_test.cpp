@@ -89,6 +89,21 @@ TEST_P(BrokenSessionsFile, IsNamedByLineAndNothingRuns)
 INSTANTIATE_TEST_SUITE_P(Lines, BrokenSessionsFile, testing::ValuesIn(broken),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A program without sessions is not checked: record would take what it
+// writes now for the truth, which for a student's program it is not, so
+// check names both ways, grade's first, and the status is that of a file
+// that cannot be used.
+TEST_F(SessionsFile, CheckWithoutSessionsNamesGradeAndRecord)
+{
+    auto r = tool("check");
+    EXPECT_EQ(r.exit.code, 2);
+    EXPECT_EQ(r.err, "course: cat has no recorded sessions (" + file() +
+                         "). A student's program is checked against an exercise with: ./course "
+                         "grade EXERCISE FOLDER. Your own solution's output becomes its cases "
+                         "with: ./course record cat\n");
+    EXPECT_FALSE(fs::exists(file()));
+}
+
 // Every byte, typed as \xHH, comes back through cat as the same byte: record
 // writes the output in the file's own quoting, and check reads it back.
 TEST_F(SessionsFile, EveryByteSurvivesTheQuoting)

@@ -9,8 +9,10 @@
 // check holds PROGRAM to each case of the file SESSIONS (check.h): the bytes
 // it writes, where it reads and waits for a key, within the limits; for a
 // case that fails it names the fault, shows the input and, where the output
-// differs, the lines that differ. Exit status 0 when every case matches, 1
-// when one does not, 2 when the file or the program cannot be used.
+// differs, the lines that differ (report.h's case_text), and for every case
+// what it wrote to standard error. Exit status 0 when every case matches, 1
+// when one does not, 2 when the file or the program cannot be used (a
+// program without sessions among them).
 //
 // record writes what PROGRAM writes now into the file's `out` lines,
 // starting the file with one case of empty input when there is none, and
@@ -23,6 +25,7 @@
 // recording made on one machine checks on another.
 #include "commands.h"
 #include "course/grading/grade.h"
+#include "course/grading/report.h"
 #include "course/process/process.h"
 #include "course/sessions/check.h"
 #include "course/sessions/difference.h"
@@ -35,6 +38,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -86,41 +90,15 @@ void show_input(const Case& c)
         std::cerr << (ru ? "  набрано: ничего\n" : "  typed: nothing\n");
 }
 
-// The output as far as it was kept, past the cap only its first lines.
-void show_output(const course::LimitedRun& r)
-{
-    std::vector<std::string> lines = course::lines_of(r.out);
-    if (lines.size() > 20)
-        lines.resize(20);
-    std::size_t kept = 0;
-    for (const std::string& line : lines) {
-        std::cerr << "    + " << course::quote(line) << "\n";
-        kept += line.size();
-    }
-    std::string more = std::to_string(r.out.size() - kept + r.out_more);
-    std::cerr << (ru ? "    … и ещё " + more + " байт\n" : "    … and " + more + " bytes more\n");
-}
-
-int check(const std::string& name, const course::Sessions& s, const std::string& program)
+int check(const std::string& name, const course::Sessions& s, const std::string& program,
+          const std::string& sources)
 {
     int failed = 0;
     for (const Case& c : s.cases) {
-        course::CaseResult r = course::check_case(program, c);
-        if (r.verdict == course::Verdict::None)
-            continue;
-        ++failed;
-        say_case(name, c, r.reason, r.reason);
-        show_input(c);
-        if (r.verdict == course::Verdict::Output) {
-            std::cerr << (ru ? "  выведено:\n" : "  written:\n");
-            show_output(r.run);
-        } else if (r.run.out != c.output()) {
-            std::cerr << (ru ? "  ожидалось (-) и выведено (+):\n"
-                             : "  expected (-) and written (+):\n");
-            show_difference(c.output(), r.run.out);
-        }
-        if (!r.run.err.empty())
-            std::cerr << (ru ? "  в поток ошибок:\n" : "  on standard error:\n") << r.run.err;
+        course::CaseResult r = course::check_case(program, c, s.limits);
+        r.explained = course::crash_words(r, sources, true);
+        failed += r.verdict == course::Verdict::None ? 0 : 1;
+        std::cerr << course::case_text(name, c, r);
     }
     std::string count = std::to_string(s.cases.size());
     if (failed == 0) {
@@ -179,7 +157,7 @@ int record(const std::string& name, const std::string& file, const std::string& 
     }
     int changed = 0, failed = 0;
     for (Case& c : s.cases) {
-        const course::Limits limits = course::limits_for(c.output().size());
+        const course::Limits limits = course::limits_for(c.output().size(), s.limits);
         course::LimitedRun r =
             course::run_limited(course::lesson_spawn(program), c.input(), limits);
         std::string end = course::describe_ending(r, limits);
@@ -313,11 +291,27 @@ int main(int argc, char* argv[])
         if (verb == "record")
             return record(name, file, program);
         if (!std::ifstream(file).good()) {
-            say(name + " has no recorded sessions yet; make them with: ./course record " + name,
-                "у " + name + " ещё нет записанных сеансов; запишите их: ./course record " + name);
-            return 1;
+            // record would take what the program writes now for the truth:
+            // right for a teacher's own solution, never for a student's.
+            say(name + " has no recorded sessions (" + file +
+                    "). A student's program is checked against an exercise with: ./course grade "
+                    "EXERCISE FOLDER. Your own solution's output becomes its cases with: "
+                    "./course record " +
+                    name,
+                "у " + name + " нет записанных сеансов (" + file +
+                    "). Программу ученика проверяют по заданию так: ./course grade ЗАДАНИЕ "
+                    "ПАПКА. Вывод вашего собственного решения становится его случаями так: "
+                    "./course record " +
+                    name);
+            return 2;
         }
-        return check(name, course::read_sessions(file), program);
+        std::string sources = file.substr(0, file.rfind('/') + 1);
+        if (sources.empty() || sources[0] != '/') {
+            char here[4096];
+            sources =
+                std::string(getcwd(here, sizeof here) != nullptr ? here : ".") + "/" + sources;
+        }
+        return check(name, course::read_sessions(file), program, sources);
     } catch (const course::SessionsError& e) {
         std::cerr << e.what() << "\n";
         return 2;

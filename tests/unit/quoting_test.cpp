@@ -102,7 +102,8 @@ const Broken broken[] = {
      "2: after * comes how many times, a whole number from 1"},
     {"StepBeforeCase", "# head\nin \"a\"\n", "2: `in` before the first `case NAME`"},
     {"UnknownLine", "case A\nkey\nwait\n",
-     "3: unknown line `wait`; a line is case, in, out, key, eof, windows or a # comment"},
+     "3: unknown line `wait`; a line is case, in, out, key, eof, windows, time, memory or a # "
+     "comment"},
     {"TwoKeys", "case A\nkey\nkey\n", "3: a second `key` in the case"},
     {"InputAfterItsEnd", "case A\neof\nin \"a\"\n", "3: an `in` after `eof`: the input has ended"},
     {"TwoCasesOneName", "case A\ncase A\n", "2: a second case named A"},
@@ -110,6 +111,15 @@ const Broken broken[] = {
      "1: a case is named with Latin letters, digits and _: case Sum"},
     {"CommentInsideACase", "case A\nin \"a\\n\"\n# why\nout \"a\\n\"\n",
      "4: a comment inside a case; put it above the case's `case` line"},
+    // An exercise's own limits, above its cases.
+    {"TimeWithoutUnit", "time 2\n", "1: `time` takes whole seconds from 1 to 60: time 2 s"},
+    {"TimeZero", "time 0 s\n", "1: `time` takes whole seconds from 1 to 60: time 2 s"},
+    {"TimeTooLong", "time 61 s\n", "1: `time` takes whole seconds from 1 to 60: time 2 s"},
+    {"TimeInMilliseconds", "time 500 ms\n", "1: `time` takes whole seconds from 1 to 60: time 2 s"},
+    {"MemoryInMegabytes", "memory 64 MB\n",
+     "1: `memory` takes MiB or GiB, a whole number: memory 64 MiB"},
+    {"LimitInsideACase", "case A\ntime 2 s\n",
+     "2: `time` stands above the first case: it holds for all of them"},
 };
 
 class BrokenLine : public testing::TestWithParam<Broken> {};
@@ -159,6 +169,44 @@ TEST_P(WrittenBack, IsTheFileThatWasRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WrittenBack, testing::ValuesIn(written),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An exercise's own limits, above its cases: what each line sets, and
+// that a file without them has the defaults.
+struct Setting {
+    const char* name;
+    std::string lines;
+    std::chrono::milliseconds time;
+    std::size_t memory;
+};
+void PrintTo(const Setting& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+const course::Limits defaults;
+const Setting settings[] = {
+    {"None", "", defaults.time, defaults.memory},
+    {"Time", "time 2 s\n", std::chrono::seconds(2), defaults.memory},
+    {"Memory", "memory 64 MiB\n", defaults.time, std::size_t{64} << 20},
+    {"MemoryInGiB", "memory 2 GiB\n", defaults.time, std::size_t{2} << 30},
+    {"BothWithComments", "# a long computation\ntime 20 s\n\n# a big table\nmemory 512 MiB\n",
+     std::chrono::seconds(20), std::size_t{512} << 20},
+};
+
+class SessionsLimits : public testing::TestWithParam<Setting> {};
+
+TEST_P(SessionsLimits, SetTheExercisesOwn)
+{
+    const std::string text = "# head\n" + GetParam().lines + "case A\nout \"a\"\n";
+    auto s = course::parse_sessions(text, "f");
+    EXPECT_EQ(s.limits.time, GetParam().time);
+    EXPECT_EQ(s.limits.memory, GetParam().memory);
+    EXPECT_EQ(s.limits.wall(), 3 * GetParam().time) << "the clock allows three times as long";
+    EXPECT_EQ(course::format_sessions(s), text) << "written back as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SessionsLimits, testing::ValuesIn(settings),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -143,22 +143,55 @@ struct Submission {
     Graded graded;
 };
 
-Submission find_sources(const fs::path& folder)
+// What the folder holds, as a submission: its .cpp files, or why it cannot
+// be built (a verdict of its own, and the reason in words).
+Submission read_submission(const fs::path& given)
 {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-        unusable(folder.string() +
-                     " is not a folder: a submission is a folder of .cpp and .h files",
-                 folder.string() + " — не папка: работа — это папка с файлами .cpp и .h");
     Submission s;
-    s.folder = fs::canonical(folder);
-    s.graded.student = s.folder.filename().string();
-    for (const auto& e : fs::directory_iterator(s.folder))
-        if (e.is_regular_file() && e.path().extension() == ".cpp")
-            s.sources.push_back(e.path().filename().string());
+    s.folder = given;
+    s.graded.folder = given.string();
+    auto refuse = [&](Verdict v, const std::string& en, const std::string& ru) {
+        s.graded.unbuilt = v;
+        s.graded.messages = tr(en, ru);
+        return s;
+    };
+    std::error_code ec;
+    const fs::file_status status = fs::status(given, ec);
+    if (status.type() == fs::file_type::none)
+        return refuse(Verdict::Unreadable, given.string() + " cannot be read: " + ec.message(),
+                      "не удаётся прочитать " + given.string() + ": " + ec.message());
+    if (!fs::is_directory(status)) {
+        const bool there = fs::exists(status);
+        return refuse(Verdict::NotFolder,
+                      given.string() + (there ? " is a file, not a folder"
+                                              : " is not there: no file or folder by that name"),
+                      given.string() +
+                          (there ? " — файл, а не папка" : " — такого файла или папки нет"));
+    }
+    s.folder = fs::canonical(given, ec);
+    if (ec)
+        s.folder = fs::absolute(given);
+    fs::directory_iterator it(s.folder, ec), end;
+    if (ec)
+        return refuse(Verdict::Unreadable, given.string() + " cannot be read: " + ec.message(),
+                      "не удаётся прочитать " + given.string() + ": " + ec.message());
+    bool any = false;
+    for (; it != end; it.increment(ec)) {
+        if (ec)
+            break;
+        any = true;
+        if (it->is_regular_file(ec) && it->path().extension() == ".cpp")
+            s.sources.push_back(it->path().filename().string());
+    }
+    if (ec)
+        return refuse(Verdict::Unreadable, given.string() + " cannot be read: " + ec.message(),
+                      "не удаётся прочитать " + given.string() + ": " + ec.message());
+    if (!any)
+        return refuse(Verdict::Empty, given.string() + " is empty",
+                      "папка " + given.string() + " пуста");
     if (s.sources.empty())
-        unusable(folder.string() + " holds no .cpp file",
-                 "в " + folder.string() + " нет файла .cpp");
+        return refuse(Verdict::NoSource, given.string() + " holds no .cpp file",
+                      "в " + given.string() + " нет файла .cpp");
     std::sort(s.sources.begin(), s.sources.end());
     return s;
 }
@@ -422,15 +455,27 @@ int grade_class(const Command& cmd)
             "в " + cmd.exercise.string() +
                 " нет sessions.txt: задание — это папка, где в sessions.txt записаны его случаи");
     Grades grades;
-    grades.cases = read_sessions(sessions_file.string()).cases;
+    const Sessions exercise = read_sessions(sessions_file.string());
+    grades.cases = exercise.cases;
     grades.exercise = fs::canonical(cmd.exercise).filename().string();
     if (grades.cases.empty())
         unusable(sessions_file.string() + " has no case",
                  "в " + sessions_file.string() + " нет ни одного случая");
+    // A folder given twice (by two paths too) is one submission.
     std::vector<Submission> subs;
-    subs.reserve(cmd.submissions.size());
-    for (const fs::path& folder : cmd.submissions)
-        subs.push_back(find_sources(folder));
+    std::vector<fs::path> seen;
+    for (const fs::path& given : cmd.submissions) {
+        Submission s = read_submission(given);
+        std::error_code ec;
+        const fs::path same = fs::weakly_canonical(fs::absolute(given), ec);
+        if (std::find(seen.begin(), seen.end(), same) != seen.end())
+            continue;
+        seen.push_back(same);
+        subs.push_back(std::move(s));
+    }
+    const std::vector<std::string> names = row_names(seen);
+    for (std::size_t i = 0; i < subs.size(); ++i)
+        subs[i].graded.student = names[i];
     check_writable(cmd.csv);
     check_writable(cmd.html);
     const Recipe recipe = read_recipe();
@@ -458,6 +503,11 @@ int grade_class(const Command& cmd)
     for (std::size_t i = 0; i < subs.size(); ++i) {
         Submission& s = subs[i];
         s.graded.results.resize(grades.cases.size());
+        if (s.sources.empty()) {
+            for (CaseResult& r : s.graded.results)
+                r.verdict = s.graded.unbuilt;
+            continue;
+        }
         builds.add([&, i] {
             try {
                 const fs::path dir = scratch->path() / std::to_string(i);
@@ -469,8 +519,10 @@ int grade_class(const Command& cmd)
                     }
                     checks.add([&, dir, c] {
                         try {
-                            s.graded.results[c] =
-                                check_case((dir / "program").string(), grades.cases[c]);
+                            CaseResult r = check_case((dir / "program").string(), grades.cases[c],
+                                                      exercise.limits);
+                            r.explained = crash_words(r, s.folder.string(), false);
+                            s.graded.results[c] = std::move(r);
                         } catch (const std::exception& e) {
                             fail(e.what());
                         }
@@ -496,13 +548,22 @@ int grade_class(const Command& cmd)
         grades.rows.push_back(std::move(s.graded));
     std::stable_sort(grades.rows.begin(), grades.rows.end(),
                      [](const Graded& a, const Graded& b) { return a.student < b.student; });
+    // One submission: what check would say of each case that fails, too.
+    if (grades.rows.size() == 1 && grades.rows.front().built)
+        for (std::size_t c = 0; c < grades.cases.size(); ++c)
+            std::cerr << case_text(grades.rows.front().student, grades.cases[c],
+                                   grades.rows.front().results[c]);
     std::cout << table_text(grades) << std::flush;
     bool all = true;
     for (const Graded& row : grades.rows) {
         all = all && row.passed() == grades.cases.size();
-        if (!row.built)
+        if (row.built)
+            continue;
+        if (row.unbuilt == Verdict::Build)
             say(row.student + " did not compile: " + first_error(row.messages),
                 row.student + " не компилируется: " + first_error(row.messages));
+        else
+            say(row.messages);
     }
     write_file(cmd.csv, table_csv(grades));
     write_file(cmd.html, page_html(grades));
@@ -510,6 +571,43 @@ int grade_class(const Command& cmd)
 }
 
 }  // namespace
+
+std::vector<std::string> row_names(const std::vector<fs::path>& folders)
+{
+    // Each row takes as many of its path's last parts as tell it from every
+    // other row: "ivanov", or "group1/ivanov" beside "group2/ivanov".
+    auto parts = [](const fs::path& p) {
+        std::vector<std::string> v;
+        for (const auto& part : p.lexically_normal())
+            if (!part.empty() && part != "/" && part != ".")
+                v.push_back(part.string());
+        return v;
+    };
+    auto last = [](const std::vector<std::string>& v, std::size_t n) {
+        std::string name;
+        for (std::size_t i = v.size() - std::min(n, v.size()); i < v.size(); ++i)
+            name += (name.empty() ? "" : "/") + v[i];
+        return name;
+    };
+    std::vector<std::vector<std::string>> all;
+    all.reserve(folders.size());
+    for (const fs::path& f : folders)
+        all.push_back(parts(f));
+    std::vector<std::string> names;
+    names.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        std::size_t n = 1;
+        for (;; ++n) {
+            bool alike = false;
+            for (std::size_t j = 0; j < all.size() && !alike; ++j)
+                alike = j != i && last(all[j], n) == last(all[i], n);
+            if (!alike || n >= all[i].size())
+                break;
+        }
+        names.push_back(last(all[i], n));
+    }
+    return names;
+}
 
 int grade(const std::vector<std::string>& args)
 {

@@ -1,8 +1,11 @@
 // The three ways report.h writes a class's results.
 #include "course/grading/report.h"
 
+#include "course/advice/crash.h"
+
 #include "course/sessions/difference.h"
 #include "course/support/messages.h"
+#include "course/support/text.h"
 
 #include <algorithm>
 #include <iterator>
@@ -61,8 +64,14 @@ th, td { border: 1px solid #d5d9de; padding: .35rem .8rem; text-align: center; }
 th { background: #eef1f4; font-weight: 600; }
 td.student, th.student { text-align: left; }
 td.ok { color: #1a7f37; background: #eaf7ee; font-weight: 700; }
-td.verdict { background: #fdecea; }
-td.verdict a { color: #b3261e; font-weight: 600; text-decoration: none; }
+td.fault { background: #fdecea; }
+td.fault a { color: #b3261e; font-weight: 600; text-decoration: none; }
+td.ok a { color: #1a7f37; text-decoration: none; }
+p.explained { margin: .4rem 0; font-weight: 500; }
+details { margin: .4rem 0; }
+summary { color: #57606a; cursor: pointer; }
+table.legend td { text-align: left; }
+td.meaning { color: #57606a; }
 td.total { font-weight: 600; font-variant-numeric: tabular-nums; }
 td.all { color: #1a7f37; }
 .reason { color: #57606a; font-weight: 400; }
@@ -75,8 +84,19 @@ pre { background: #f4f5f7; border: 1px solid #e1e4e8; border-radius: 4px; paddin
 .skipped { color: #8c959f; display: block; }
 )";
 
-// Lines of a difference shown on the page.
+// Lines of a difference shown on the page, and bytes of standard error.
 constexpr std::size_t diff_lines_shown = 40;
+constexpr std::size_t errors_shown = 4096;
+
+// Whether a row has anything to show below the table: a case that failed,
+// or one that wrote to standard error.
+bool has_details(const Graded& row)
+{
+    return !row.built ||
+           std::any_of(row.results.begin(), row.results.end(), [](const CaseResult& r) {
+               return r.verdict != Verdict::None || !r.run.err.empty();
+           });
+}
 
 void append_input(std::string& page, const Case& c)
 {
@@ -231,11 +251,85 @@ std::string table_text(const Grades& g)
 std::string table_csv(const Grades& g)
 {
     std::string out;
+    bool header = true;
     for (const auto& line : cells(g)) {
         for (std::size_t i = 0; i < line.size(); ++i)
             out += (i > 0 ? "," : "") + csv_field(line[i]);
-        out += "\r\n";
+        // Which language the words are in: a CSV may be read where the
+        // other is spoken.
+        out += "," + (header ? tr("language", "язык") : tr("en", "ru")) + "\r\n";
+        header = false;
     }
+    return out;
+}
+
+std::vector<std::string> crash_words(const CaseResult& r, const std::string& sources,
+                                     bool in_course)
+{
+    // Without a sanitizer's report the signal's words (the reason) say all
+    // there is to say.
+    if (r.verdict != Verdict::Crash || r.run.ending == Ending::Exited)
+        return {};
+    const Crash crash = read_report(r.run.err, sources);
+    if (crash.kind == CrashKind::None && crash.line == 0)
+        return {};
+    std::vector<std::string> lines;
+    for (std::string& line : explain(128 + r.run.signal, r.run.err, sources, russian()))
+        if (in_course || line.find("./course debug") == std::string::npos)
+            lines.push_back(std::move(line));
+    return lines;
+}
+
+std::string case_text(const std::string& name, const Case& c, const CaseResult& r)
+{
+    const std::string head = "course: " + name + tr(", case ", ", случай ") + c.name + ": ";
+    if (r.verdict == Verdict::None) {
+        if (r.run.err.empty())
+            return {};
+        return head +
+               tr("matches; it wrote to standard error, which is not compared:\n",
+                  "совпадает; программа писала в поток ошибок, а он не сравнивается:\n") +
+               r.run.err + (r.run.err.back() == '\n' ? "" : "\n");
+    }
+    // A crash explained says more than the signal's name.
+    std::string out = head + (r.explained.empty() ? r.reason : r.explained.front()) + "\n";
+    std::string typed;
+    for (const Step& st : c.steps)
+        if (st.kind == Step::In)
+            typed += "    " + (st.source.empty() ? quote(st.text) : st.source) + "\n";
+    out += typed.empty() ? tr("  typed: nothing\n", "  набрано: ничего\n")
+                         : tr("  typed:\n", "  набрано:\n") + typed;
+    if (r.verdict == Verdict::Output) {
+        // The output as far as it was kept, past the cap only its first lines.
+        out += tr("  written:\n", "  выведено:\n");
+        std::vector<std::string> lines = lines_of(r.run.out);
+        if (lines.size() > 20)
+            lines.resize(20);
+        std::size_t kept = 0;
+        for (const std::string& line : lines) {
+            out += "    + " + quote(line) + "\n";
+            kept += line.size();
+        }
+        const std::string more = std::to_string(r.run.out.size() - kept + r.run.out_more);
+        out += tr("    … and " + more + " bytes more\n", "    … и ещё " + more + " байт\n");
+    } else if (r.run.out != c.output()) {
+        out += tr("  expected (-) and written (+):\n", "  ожидалось (-) и выведено (+):\n");
+        for (const DiffLine& d : difference(c.output(), r.run.out)) {
+            switch (d.kind) {
+            case DiffLine::Same: out += "      " + quote(d.text) + "\n"; break;
+            case DiffLine::Expected: out += "    - " + quote(d.text) + "\n"; break;
+            case DiffLine::Written: out += "    + " + quote(d.text) + "\n"; break;
+            case DiffLine::Skipped: out += "    ...\n"; break;
+            }
+        }
+    }
+    for (std::size_t i = 1; i < r.explained.size(); ++i)
+        out += "  " + r.explained[i] + "\n";
+    if (!r.run.err.empty())
+        out += (r.explained.empty() ? tr("  on standard error:\n", "  в поток ошибок:\n")
+                                    : tr("  the report as it was written (standard error):\n",
+                                         "  отчёт, как он был выведен (поток ошибок):\n")) +
+               r.run.err + (r.run.err.back() == '\n' ? "" : "\n");
     return out;
 }
 
@@ -267,8 +361,10 @@ std::string page_html(const Grades& g)
         page += "<tr><td class=\"student\">" + html_escape(row.student) + "</td>";
         for (std::size_t c = 0; c < row.results.size(); ++c) {
             const std::string word = html_escape(verdict_word(row.results[c].verdict));
-            if (row.results[c].verdict == Verdict::None)
+            if (row.results[c].verdict == Verdict::None && row.results[c].run.err.empty())
                 page += "<td class=\"ok\">" + word + "</td>";
+            else if (row.results[c].verdict == Verdict::None)
+                page += "<td class=\"ok\"><a href=\"#" + anchor(r, c) + "\">" + word + "</a></td>";
             else
                 page += "<td class=\"verdict\"><a href=\"#" + anchor(r, row.built ? c : 0) + "\">" +
                         word + "</a></td>";
@@ -280,12 +376,15 @@ std::string page_html(const Grades& g)
 
     for (std::size_t r = 0; r < g.rows.size(); ++r) {
         const Graded& row = g.rows[r];
-        if (row.passed() == g.cases.size())
+        if (!has_details(row))
             continue;
         page += "<h2>" + html_escape(row.student) + "</h2>\n";
         if (!row.built) {
-            page += "<h3 id=\"" + anchor(r, 0) + "\">" +
-                    html_escape(tr("did not compile", "не компилируется")) + "</h3>\n";
+            const std::string what =
+                row.unbuilt == Verdict::Build
+                    ? tr("did not compile", "не компилируется")
+                    : tr(words_of(row.unbuilt).meaning_en, words_of(row.unbuilt).meaning_ru);
+            page += "<h3 id=\"" + anchor(r, 0) + "\">" + html_escape(what) + "</h3>\n";
             for (const std::string& hint : row.hints)
                 page += "<p>" + html_escape(hint) + "</p>\n";
             page += "<pre>" + html_escape(row.messages) + "</pre>\n";
@@ -293,21 +392,47 @@ std::string page_html(const Grades& g)
         }
         for (std::size_t c = 0; c < row.results.size(); ++c) {
             const CaseResult& result = row.results[c];
-            if (result.verdict == Verdict::None)
+            const bool ok = result.verdict == Verdict::None;
+            if (ok && result.run.err.empty())
                 continue;
+            // A crash explained says more than the signal's name.
+            const std::string reason =
+                ok                         ? tr("it wrote to standard error, which is not compared",
+                                                "программа писала в поток ошибок, а он не сравнивается")
+                : result.explained.empty() ? result.reason
+                                           : result.explained.front();
             page += "<h3 id=\"" + anchor(r, c) + "\">" +
                     html_escape(tr("case ", "случай ") + g.cases[c].name + ": " +
                                 verdict_word(result.verdict)) +
-                    " <span class=\"reason\">" + html_escape(result.reason) + "</span></h3>\n";
-            append_input(page, g.cases[c]);
-            if (result.run.out != g.cases[c].output())
-                append_difference(page, g.cases[c], result);
-            if (!result.run.err.empty())
+                    " <span class=\"reason\">" + html_escape(reason) + "</span></h3>\n";
+            if (!ok) {
+                append_input(page, g.cases[c]);
+                if (result.run.out != g.cases[c].output())
+                    append_difference(page, g.cases[c], result);
+            }
+            for (std::size_t i = 1; i < result.explained.size(); ++i)
+                page += "<p class=\"explained\">" + html_escape(result.explained[i]) + "</p>\n";
+            if (result.run.err.empty())
+                continue;
+            const std::string err = html_escape(result.run.err.substr(0, errors_shown));
+            if (result.explained.empty())
                 page += "<div class=\"label\">" +
                         html_escape(tr("on standard error:", "в поток ошибок:")) + "</div>\n<pre>" +
-                        html_escape(result.run.err.substr(0, 4096)) + "</pre>\n";
+                        err + "</pre>\n";
+            else
+                page += "<details><summary>" +
+                        html_escape(tr("the report as it was written (standard error)",
+                                       "отчёт, как он был выведен (поток ошибок)")) +
+                        "</summary>\n<pre>" + err + "</pre></details>\n";
         }
     }
+
+    page += "<h2>" + html_escape(tr("What the words mean", "Что значат слова")) +
+            "</h2>\n<table class=\"legend\">\n";
+    for (const VerdictWords& w : verdict_words())
+        page += "<tr><td>" + html_escape(tr(w.en, w.ru)) + "</td><td class=\"meaning\">" +
+                html_escape(tr(w.meaning_en, w.meaning_ru)) + "</td></tr>\n";
+    page += "</table>\n";
     page += "</body>\n</html>\n";
     return page;
 }

@@ -44,8 +44,9 @@ public:
     Exec& operator=(const Exec&) = delete;
 
     // In the child: standard input, output and error onto the given
-    // descriptors, then the program.
-    [[noreturn]] void run(int in, int out, int err);
+    // descriptors, then the program; with `watch` a socket, watched first
+    // (watch.h: the filter's descriptor is sent on it).
+    [[noreturn]] void run(int in, int out, int err, int watch = -1);
 
 private:
     const Spawn& spawn_;

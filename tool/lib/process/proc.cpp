@@ -78,16 +78,6 @@ bool reads_stdin(pid_t pid)
     return call >> number >> fd && number == SYS_read && fd == "0x0";
 }
 
-long voluntary_switches(pid_t pid)
-{
-    std::istringstream status(file(pid, "status"));
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-            return std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
-    }
-    return -1;
-}
-
 namespace {
 
 // The children of every thread of the process, from /proc/PID/task/*/children;

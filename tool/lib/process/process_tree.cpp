@@ -3,6 +3,7 @@
 // what prepare_process() does, and how a child becomes its program.
 #include "course/process/proc.h"
 #include "internal.h"
+#include "watch.h"
 
 #include <atomic>
 #include <cerrno>
@@ -179,7 +180,7 @@ Exec::Exec(const Spawn& spawn, const std::string& token, const char* extra_env)
     env_ = c_strings(env_strings_);
 }
 
-void Exec::run(int in, int out, int err)
+void Exec::run(int in, int out, int err, int watch)
 {
     dup2(in, 0);
     dup2(out, 1);
@@ -201,6 +202,8 @@ void Exec::run(int in, int out, int err)
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (watch >= 0)
+        watch_this_process(watch);
     execve(spawn_.path.c_str(), argv_.data(), env_.data());
     _exit(127);
 }

@@ -2,6 +2,7 @@
 // and a program as the foreground job of a tiny shell.
 #include "course/process/proc.h"
 #include "internal.h"
+#include "watch.h"
 
 #include <cerrno>
 #include <csignal>
@@ -11,7 +12,8 @@
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,20 +144,42 @@ pid_t Pty::foreground_group() const
 
 Terminal::Terminal(const Spawn& spawn)
 {
-    start(spawn);
+    start(spawn, false);
 }
 
 Terminal::Terminal(const Spawn& spawn, const termios& settings)
 {
     tcsetattr(slave_, TCSANOW, &settings);
-    start(spawn);
+    start(spawn, false);
 }
 
-void Terminal::start(const Spawn& spawn)
+Terminal::Terminal(const Spawn& spawn, const termios& settings, Watched)
+{
+    tcsetattr(slave_, TCSANOW, &settings);
+    start(spawn, true);
+}
+
+void Terminal::start(const Spawn& spawn, bool watched)
 {
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
+    // Watched: the socket the filter's descriptor comes on, and the pipe of
+    // standard error; the ends the job keeps are closed here once it has them.
+    int watch[2] = {-1, -1}, errors[2] = {-1, -1};
+    if (watched) {
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, watch) != 0 ||
+            pipe2(errors, O_CLOEXEC) != 0)
+            throw std::runtime_error("socketpair or pipe failed");
+        struct stat st {};
+        fstat(slave_, &st);
+        terminal_ = st.st_rdev;
+        // A description of the terminal of our own, so that looking into
+        // it without blocking changes nothing of the program's.
+        reader_ = ioctl(master_, TIOCGPTPEER, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (reader_ < 0)
+            throw std::runtime_error("cannot open the terminal's other side");
+    }
     Exec exec(spawn, token_, "TERM=xterm");
 
     shell_ = fork_session_leader();
@@ -168,8 +192,11 @@ void Terminal::start(const Spawn& spawn)
             signal(SIGTTOU, SIG_IGN);  // a job takes the terminal as a shell's child does
             tcsetpgrp(slave_, getpid());
             signal(SIGTTOU, SIG_DFL);
-            exec.run(slave_, slave_, slave_);
+            exec.run(slave_, slave_, watched ? errors[1] : slave_, watch[1]);
         }
+        for (int fd : {watch[0], watch[1], errors[0], errors[1]})
+            if (fd >= 0)
+                close(fd);
         setpgid(job, job);
         if (write(report[1], &job, sizeof job) != sizeof job)
             _exit(1);
@@ -188,9 +215,27 @@ void Terminal::start(const Spawn& spawn)
     }
     close(report[1]);
     report_ = report[0];
+    for (int fd : {watch[1], errors[1]})
+        if (fd >= 0)
+            close(fd);
+    errors_fd_ = errors[0];
+    if (errors_fd_ >= 0)
+        set_nonblocking(errors_fd_);
     pollfd p{report_, POLLIN, 0};
-    if (poll(&p, 1, 10000) != 1 || read(report_, &pid_, sizeof pid_) != sizeof pid_)
+    if (poll(&p, 1, 10000) != 1 || read(report_, &pid_, sizeof pid_) != sizeof pid_) {
+        if (watch[0] >= 0)
+            close(watch[0]);
         throw std::runtime_error("the program did not start");
+    }
+    if (watched) {
+        try {
+            notifier_ = receive_watch(watch[0], 10000);
+        } catch (...) {
+            close(watch[0]);
+            throw;
+        }
+        close(watch[0]);
+    }
 }
 
 Terminal::~Terminal()
@@ -201,8 +246,9 @@ Terminal::~Terminal()
     }
     kill(shell_, SIGKILL);
     waitpid(shell_, nullptr, 0);
-    if (report_ >= 0)
-        close(report_);
+    for (int fd : {report_, notifier_, reader_, errors_fd_})
+        if (fd >= 0)
+            close(fd);
 }
 
 bool Terminal::wait_key_wait(ms timeout)
@@ -216,47 +262,94 @@ bool Terminal::wait_key_wait(ms timeout)
     return true;
 }
 
+// Whether something typed waits in the terminal, unread. poll() first hands
+// the line discipline whatever is still on its way from the keyboard's side,
+// so the answer is exact, however late the kernel would have done so itself.
+bool Terminal::typed_unread()
+{
+    pollfd p{reader_, POLLIN, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+}
+
+void Terminal::read_errors()
+{
+    if (errors_fd_ >= 0 && !drain(errors_fd_, errors_, errors_cap_, errors_dropped_)) {
+        close(errors_fd_);
+        errors_fd_ = -1;
+    }
+}
+
+// The screen is read to its end (drain() reads until the terminal says there
+// is nothing more; the read that says so first hands on whatever the program
+// wrote and the kernel had not yet passed to our side). So once the program
+// is stopped in a call, the screen holds all it wrote before it.
 bool Terminal::wait_asks(Asks& asks, ms timeout)
 {
+    if (reader_ < 0)
+        throw std::logic_error("wait_asks needs a watched terminal");
     auto until = clock::now() + timeout;
+    if (holding_) {
+        holding_ = false;
+        let_go_on(notifier_, held_);
+    }
     for (;;) {
-        if (!running()) {
+        pollfd p[4] = {{report_, POLLIN, 0},
+                       {notifier_, POLLIN, 0},
+                       {master_, POLLIN, 0},
+                       {errors_fd_, POLLIN, 0}};
+        poll(p, 4, remaining_ms(until));
+        if (p[2].revents != 0)
+            drain(master_, screen_);
+        if (p[3].revents != 0)
+            read_errors();
+        if (p[0].revents != 0) {
+            int status = 0;
+            if (read(report_, &status, sizeof status) == sizeof status)
+                exit_ = decode(status);
+            drain(master_, screen_);  // the last lines
+            // Everything in the sandbox has ended with it; what held
+            // standard error open is gone in a moment.
+            for (auto end = clock::now() + 2s; errors_fd_ >= 0 && clock::now() < end;) {
+                pollfd e{errors_fd_, POLLIN, 0};
+                poll(&e, 1, remaining_ms(end));
+                read_errors();
+            }
             asks = Asks::Ended;
             return true;
         }
-        if (key_wait_mode(settings())) {
-            // All it wrote before the wait is in the terminal by now, but
-            // the terminal hands it on a little later, later still on a busy
-            // machine: it is read until nothing more comes for a moment.
-            auto settle = clock::now() + 500ms;
-            for (std::size_t seen = std::string::npos; seen != screen_.size();) {
-                seen = screen_.size();
-                if (clock::now() >= settle)
-                    break;
-                pump(clock::now() + 20ms);
+        if ((p[1].revents & POLLIN) != 0) {
+            Stopped call;
+            if (receive_stopped(notifier_, call)) {
+                const bool ours = is_terminal(call.pid, call.fd, terminal_);
+                if (ours && call.kind == Stopped::Read && !typed_unread()) {
+                    drain(master_, screen_);
+                    held_ = call.id;
+                    holding_ = true;
+                    asks = Asks::Input;
+                    return true;
+                }
+                if (ours && call.kind == Stopped::SetMode && !key_wait_mode(settings())) {
+                    termios wanted{};
+                    const std::optional<unsigned int> flags =
+                        local_flags_at(call.pid, call.argument);
+                    wanted.c_lflag = flags.value_or(ICANON);
+                    if (flags && still_stopped(notifier_, call.id) && key_wait_mode(wanted)) {
+                        drain(master_, screen_);
+                        tcflush(reader_, TCIFLUSH);
+                        let_go_on(notifier_, call.id);
+                        asks = Asks::Key;
+                        return true;
+                    }
+                }
+                let_go_on(notifier_, call.id);
             }
-            asks = Asks::Key;
-            return true;
-        }
-        int unread = 0;
-        ioctl(slave_, FIONREAD, &unread);
-        // The reader may be the job itself or a process under it (a
-        // program started through a sandbox).
-        for (pid_t reader : unread == 0 ? proc::with_descendants(pid_) : std::vector<pid_t>{}) {
-            if (!proc::reads_stdin(reader))
-                continue;
-            long switches = proc::voluntary_switches(reader);
-            if (reader == reader_ && switches == reads_seen_)
-                continue;
-            reader_ = reader;
-            reads_seen_ = switches;
-            drain(master_, screen_);  // all it wrote before the read
-            asks = Asks::Input;
-            return true;
+        } else if (p[1].revents != 0) {
+            // No process left that the filter holds: nothing more to watch.
+            close(notifier_);
+            notifier_ = -1;
         }
         if (clock::now() >= until)
             return false;
-        pump(clock::now() + 2ms);
     }
 }
 

@@ -55,10 +55,19 @@ std::string describe_ending(const LimitedRun& run, const Limits& limits, bool ru
             return {};
         return in("ended with status ", "завершилась с кодом ") + std::to_string(run.code);
     case Ending::Time:
-        return in("did not end within " + seconds_words(limits.time, false) +
-                      ": an endless loop, or it waits for input that the case does not give",
-                  "не завершилась за " + seconds_words(limits.time, true) +
-                      ": бесконечный цикл, или она ждёт ввода, которого в случае нет");
+        return in("used more than " + seconds_words(limits.time, false) +
+                      " of processor time: an endless loop, or work far longer than the case "
+                      "needs",
+                  "заняла больше " + seconds_words(limits.time, true) +
+                      " процессорного времени: бесконечный цикл или работа намного дольше, чем "
+                      "нужно для случая");
+    case Ending::Wait:
+        return in("did not end within " + seconds_words(limits.wall(), false) +
+                      ", using almost no processor time: it sleeps, or waits for something that "
+                      "does not come",
+                  "не завершилась за " + seconds_words(limits.wall(), true) +
+                      ", почти не тратя процессорного времени: она спит или ждёт того, что не "
+                      "наступает");
     case Ending::Output:
         return in("wrote more than " + size_words(limits.output, false) +
                       " and was stopped: likely a loop that writes without end",

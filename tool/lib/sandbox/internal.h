@@ -4,6 +4,7 @@
 
 #include "course/sandbox/sandbox.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -21,6 +22,10 @@ struct Sandbox::Impl {
     bool exceeded = false;
     pid_t first_pid = 0;        // bubblewrap's first child in the sandbox, once it said
     std::string pid_namespace;  // "pid:[N]", that child's
+    // The clock's limit (Sandbox::start_clock): when the program started,
+    // and how long this thread had waited for a processor by then.
+    std::chrono::steady_clock::time_point clock_start{};
+    double our_wait_at_start = 0;
 
     std::string started_file() const { return top + "/started"; }
     std::string info_file() const { return top + "/info"; }

@@ -20,19 +20,18 @@ LimitedRun run_limited(const Spawn& program, std::string_view input, const Limit
         p.cap_output(limits.output);
         p.send(input);
         p.close_stdin();
-        // The time limit is the program's: it counts from when the sandbox
+        // The limits are the program's: they count from when the sandbox
         // has started it (Limits::start).
-        auto deadline = std::chrono::steady_clock::now() + limits.start;
+        const auto start_by = std::chrono::steady_clock::now() + limits.start;
         bool counting = false;
         // The watch looks often; the kernel's cap needs only a look now and then.
         const ms slice = sandbox.memory_cap() == MemoryCap::Watch ? 20ms : 50ms;
         for (;;) {
             if (!counting && sandbox.started()) {
                 counting = true;
-                deadline = std::chrono::steady_clock::now() + limits.time;
+                sandbox.start_clock();
             }
-            auto left = std::chrono::duration_cast<ms>(deadline - std::chrono::steady_clock::now());
-            exit = p.wait_exit(std::max(ms(0), std::min(slice, left)));
+            exit = p.wait_exit(slice);
             if (exit.exited)
                 break;
             if (p.capped()) {
@@ -43,8 +42,16 @@ LimitedRun run_limited(const Spawn& program, std::string_view input, const Limit
                 run.ending = Ending::Memory;
                 break;
             }
-            if (std::chrono::steady_clock::now() >= deadline) {
+            if (counting && sandbox.time_exceeded()) {
                 run.ending = Ending::Time;
+                break;
+            }
+            if (counting && sandbox.clock_exceeded()) {
+                run.ending = Ending::Wait;
+                break;
+            }
+            if (!counting && std::chrono::steady_clock::now() >= start_by) {
+                run.ending = Ending::Wait;  // never started: confirm_started() says why
                 break;
             }
         }

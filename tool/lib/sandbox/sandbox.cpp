@@ -218,6 +218,72 @@ bool Sandbox::memory_exceeded()
     return s.exceeded;
 }
 
+double Sandbox::cpu_seconds()
+{
+    Impl& s = *impl_;
+    if (s.v2 && !s.cgroup.empty()) {
+        // The kernel counts the cgroup's time, ended processes' too.
+        std::istringstream stat(read_file(s.cgroup + "/cpu.stat"));
+        std::string key;
+        long long usec = 0;
+        while (stat >> key >> usec)
+            if (key == "usage_usec")
+                return static_cast<double>(usec) / 1e6;
+    }
+    // Each process's own time and that of its children it has waited for:
+    // what ended in the sandbox was waited for by a process in it (its
+    // first process reaps the orphans).
+    static const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    long long ticks = 0;
+    for (pid_t pid : s.members()) {
+        const std::vector<std::string> f = proc::stat_fields(pid);
+        if (f.size() > 14)
+            ticks += std::atoll(f[11].c_str()) + std::atoll(f[12].c_str()) +
+                     std::atoll(f[13].c_str()) + std::atoll(f[14].c_str());
+    }
+    return static_cast<double>(ticks) / tick;
+}
+
+bool Sandbox::time_exceeded()
+{
+    return cpu_seconds() * 1000 >= static_cast<double>(impl_->limits.time.count());
+}
+
+namespace {
+
+// How long a process (or this thread) has stood ready to run but waited for
+// a processor, in seconds; 0 where the kernel does not keep it.
+double runqueue_wait(const std::string& schedstat)
+{
+    std::istringstream fields(schedstat);
+    unsigned long long on_cpu = 0, waited = 0;
+    return fields >> on_cpu >> waited ? static_cast<double>(waited) / 1e9 : 0;
+}
+
+}  // namespace
+
+void Sandbox::start_clock()
+{
+    impl_->clock_start = std::chrono::steady_clock::now();
+    impl_->our_wait_at_start = runqueue_wait(read_file("/proc/thread-self/schedstat"));
+}
+
+bool Sandbox::clock_exceeded()
+{
+    Impl& s = *impl_;
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - s.clock_start).count();
+    const double wall = std::chrono::duration<double>(s.limits.wall()).count();
+    if (took >= 4 * wall)
+        return true;
+    if (took < wall)
+        return false;
+    double waited = runqueue_wait(read_file("/proc/thread-self/schedstat")) - s.our_wait_at_start;
+    for (pid_t pid : s.members())
+        waited += runqueue_wait(proc::file(pid, "schedstat"));
+    return took - waited >= wall;
+}
+
 MemoryCap Sandbox::memory_cap() const
 {
     return impl_->cgroup.empty() ? MemoryCap::Watch : MemoryCap::Cgroup;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <termios.h>
 
 namespace course {
@@ -52,11 +53,6 @@ termios plain_line_editor()
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     return t;
-}
-
-ms left(clock::time_point until)
-{
-    return std::max(ms(0), std::chrono::duration_cast<ms>(until - clock::now()));
 }
 
 // The first place where the run's marks part from the case's, in words;
@@ -159,6 +155,10 @@ bool typeable(const Case& c)
     for (const Step& st : c.steps) {
         if (st.kind != Step::In)
             continue;
+        // Typed at once while the program waits for it: the terminal holds
+        // this much without a reader.
+        if (st.text.size() > std::size_t{16} * 1024)
+            return false;
         std::size_t line = 0;
         for (char ch : st.text) {
             auto b = static_cast<unsigned char>(ch);
@@ -175,12 +175,17 @@ bool typeable(const Case& c)
 TerminalRun run_on_terminal(const std::string& program, const Case& c, const Limits& limits)
 {
     Sandbox sandbox(limits);
-    Terminal term(sandbox.wrap(lesson_spawn(program), true), plain_line_editor());
-    // The time limit counts from when the sandbox has started the program.
+    Terminal term(sandbox.wrap(lesson_spawn(program), true), plain_line_editor(),
+                  Terminal::Watched{});
+    term.cap_errors(limits.output);
+    // The limits count from when the sandbox has started the program.
     const auto start_by = clock::now() + limits.start;
     while (!sandbox.started() && term.running() && clock::now() < start_by)
         term.collect(ms(5));
-    const auto until = clock::now() + limits.time;
+    sandbox.start_clock();
+    // How often the limits are looked at while the program neither asks
+    // nor ends.
+    const ms slice = sandbox.memory_cap() == MemoryCap::Watch ? ms(20) : ms(50);
 
     std::vector<const Step*> inputs;
     for (const Step& st : c.steps)
@@ -191,22 +196,25 @@ TerminalRun run_on_terminal(const std::string& program, const Case& c, const Lim
     int ends_of_input = 0;
     for (;;) {
         Terminal::Asks asks{};
-        if (!term.wait_asks(asks, left(until)))
-            return run;
-        if (asks == Terminal::Asks::Ended)
+        const bool asked = term.wait_asks(asks, slice);
+        if (asked && asks == Terminal::Asks::Ended)
             break;
+        if (term.screen().size() > limits.output)
+            run.ending = Ending::Output;
+        else if (sandbox.memory_exceeded())
+            run.ending = Ending::Memory;
+        else if (sandbox.time_exceeded())
+            run.ending = Ending::Time;
+        else if (!asked && sandbox.clock_exceeded())
+            run.ending = Ending::Wait;
+        if (run.ending != Ending::Exited)
+            return run;
+        if (!asked)
+            continue;
         if (asks == Terminal::Asks::Key) {
             run.marks.push_back({Step::Key, term.screen().size()});
             term.type("k");
-            // Until the wait is over: the mode back, or the end.
-            while (term.running() && key_wait_mode(term.settings())) {
-                if (clock::now() >= until)
-                    return run;
-                term.collect(ms(2));
-            }
-            continue;
-        }
-        if (typed < inputs.size()) {
+        } else if (typed < inputs.size()) {
             run.marks.push_back({Step::In, term.screen().size()});
             const std::string& text = inputs[typed++]->text;
             // A line without its end is handed over as it is.
@@ -220,25 +228,39 @@ TerminalRun run_on_terminal(const std::string& program, const Case& c, const Lim
             return run;
         }
     }
-    term.wait_exit(left(until));
     run.ended = true;
+    run.exit = term.wait_exit(ms(0));
     run.screen = term.screen();
+    run.errors = term.errors();
     return run;
 }
 
-CaseResult check_case(const std::string& program, const Case& c)
+namespace {
+
+Verdict verdict_of(Ending ending)
 {
-    const Limits limits = limits_for(c.output().size());
+    switch (ending) {
+    case Ending::Time:
+    case Ending::Wait: return Verdict::Time;
+    case Ending::Output: return Verdict::Output;
+    case Ending::Memory: return Verdict::Memory;
+    case Ending::Signal: return Verdict::Crash;
+    case Ending::Exited: break;
+    }
+    return Verdict::None;
+}
+
+}  // namespace
+
+CaseResult check_case(const std::string& program, const Case& c, const Limits& base)
+{
+    const Limits limits = limits_for(c.output().size(), base);
     CaseResult result;
     result.run = run_limited(lesson_spawn(program), c.input(), limits);
     const LimitedRun& piped = result.run;
-    switch (piped.ending) {
-    case Ending::Time: result.verdict = Verdict::Time; break;
-    case Ending::Output: result.verdict = Verdict::Output; break;
-    case Ending::Memory: result.verdict = Verdict::Memory; break;
-    case Ending::Signal: result.verdict = Verdict::Crash; break;
-    case Ending::Exited: result.verdict = piped.code == 0 ? Verdict::None : Verdict::Crash; break;
-    }
+    result.verdict = verdict_of(piped.ending);
+    if (piped.ending == Ending::Exited && piped.code != 0)
+        result.verdict = Verdict::Crash;
     if (result.verdict != Verdict::None) {
         result.reason = describe_ending(piped, limits);
         return result;
@@ -252,16 +274,24 @@ CaseResult check_case(const std::string& program, const Case& c)
         return result;
 
     TerminalRun term = run_on_terminal(program, c, limits);
-    std::string seconds = std::to_string(limits.time.count() / 1000);
-    if (!term.ended) {
-        result.verdict = Verdict::Time;
-        result.reason =
-            tr("on a terminal, it neither ended nor asked for input within " + seconds + " s",
-               "на терминале программа не завершилась и не запросила ввод за " + seconds + " с");
-    } else if (term.endless) {
+    // How it ended on the terminal, where that is not by itself with 0.
+    LimitedRun ending;
+    ending.ending = term.ending;
+    if (term.ended && term.exit.code > 128 && term.exit.code - 128 < NSIG) {
+        ending.ending = Ending::Signal;  // as bubblewrap passes a signal on
+        ending.signal = term.exit.code - 128;
+    } else if (term.ended) {
+        ending.code = term.exit.code;
+    }
+    const std::string on_terminal = tr("on a terminal, ", "на терминале ");
+    if (term.endless) {
         result.verdict = Verdict::Input;
         result.reason = tr("it keeps asking for input after the end of the input",
                            "программа всё просит ввод и после конца ввода");
+    } else if (!term.ended || ending.signal != 0 || ending.code != 0) {
+        result.verdict =
+            ending.ending == Ending::Exited ? Verdict::Crash : verdict_of(ending.ending);
+        result.reason = on_terminal + describe_ending(ending, limits);
     } else if (term.screen != piped.out) {
         result.verdict = Verdict::Differs;
         result.reason = tr("on a terminal it writes other bytes than through pipes",
@@ -272,22 +302,6 @@ CaseResult check_case(const std::string& program, const Case& c)
         result.reason = marks.reason;
     }
     return result;
-}
-
-std::string verdict_word(Verdict f)
-{
-    switch (f) {
-    case Verdict::None: return "✓";
-    case Verdict::Differs: return tr("differs", "вывод");
-    case Verdict::Time: return tr("time", "время");
-    case Verdict::Output: return tr("output", "поток");
-    case Verdict::Memory: return tr("memory", "память");
-    case Verdict::Crash: return tr("crash", "сбой");
-    case Verdict::Key: return tr("key", "клавиша");
-    case Verdict::Input: return tr("input", "ввод");
-    case Verdict::Build: return tr("build", "сборка");
-    }
-    return {};
 }
 
 }  // namespace course

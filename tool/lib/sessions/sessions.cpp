@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <utility>
 
@@ -99,6 +100,28 @@ public:
         }
         source = std::string(line_.substr(start, quoted_end - start));
         return bytes;
+    }
+
+    // A whole number from 1 up to `most`, then one of `units` (its factor
+    // beside it): "2 s", "64 MiB". The value times the unit's factor.
+    std::size_t quantity(std::size_t most,
+                         std::initializer_list<std::pair<std::string_view, std::size_t>> units,
+                         const std::string& en, const std::string& ru)
+    {
+        skip_blanks();
+        std::size_t count = 0;
+        auto digits = line_.substr(at_);
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+        at_ += static_cast<std::size_t>(end - digits.data());
+        skip_blanks();
+        const std::string_view unit = line_.substr(at_);
+        if (ec == std::errc() && count >= 1 && count <= most)
+            for (const auto& [name, factor] : units)
+                if (unit == name) {
+                    at_ = line_.size();
+                    return count * factor;
+                }
+        fail(en, ru);
     }
 
 private:
@@ -279,6 +302,22 @@ Sessions parse_sessions(std::string_view text, const std::string& file)
             current = &s.cases.back();
             continue;
         }
+        if (word == "time" || word == "memory") {
+            if (current != nullptr)
+                r.fail("`" + word + "` stands above the first case: it holds for all of them",
+                       "`" + word + "` стоит над первым случаем: он действует для всех");
+            if (word == "time")
+                s.limits.time = std::chrono::seconds(args.quantity(
+                    60, {{"s", 1}}, "`time` takes whole seconds from 1 to 60: time 2 s",
+                    "после `time` идут целые секунды от 1 до 60: time 2 s"));
+            else
+                s.limits.memory = args.quantity(
+                    16384, {{"MiB", std::size_t{1} << 20}, {"GiB", std::size_t{1} << 30}},
+                    "`memory` takes MiB or GiB, a whole number: memory 64 MiB",
+                    "после `memory` идут МиБ или ГиБ, целым числом: memory 64 MiB");
+            s.settings.append(std::exchange(comment, {})).append(line).append("\n");
+            continue;
+        }
         if (current == nullptr)
             r.fail("`" + word + "` before the first `case NAME`",
                    "`" + word + "` до первой строки `case ИМЯ`");
@@ -317,9 +356,10 @@ Sessions parse_sessions(std::string_view text, const std::string& file)
             current->windows_source.push_back(std::move(source));
         } else {
             r.fail("unknown line `" + word +
-                       "`; a line is case, in, out, key, eof, windows or a # comment",
+                       "`; a line is case, in, out, key, eof, windows, time, memory or a # comment",
                    "непонятная строка `" + word +
-                       "`; строка — это case, in, out, key, eof, windows или комментарий #");
+                       "`; строка — это case, in, out, key, eof, windows, time, memory или "
+                       "комментарий #");
         }
     }
     if (current == nullptr)
@@ -340,7 +380,7 @@ Sessions read_sessions(const std::string& file)
 
 std::string format_sessions(const Sessions& s)
 {
-    std::string out = s.header;
+    std::string out = s.header + s.settings;
     for (const Case& c : s.cases) {
         out += c.comment;
         out += "case " + c.name + "\n";

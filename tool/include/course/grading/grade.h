@@ -6,10 +6,18 @@
 // core; checks each program on every case of EXERCISE/sessions.txt; prints
 // the table of report.h and writes its CSV and its page where asked.
 //
+// A submission that cannot be built at all (an empty folder, one with no
+// .cpp, a file or nothing where a folder is expected, a folder that cannot
+// be read) is a row with a word of its own (verdict.h), and the rest of the
+// class is graded. The same folder given twice is graded once; rows of
+// folders with the same name are told apart by their parents. With one
+// submission, what fails is told case by case, as check tells it: that is
+// how one student's program is checked against an exercise.
+//
 // Exit status: 0 when every case of every submission matches, 1 when one
-// differs or a submission does not compile, 2 when a file or the command
-// cannot be used. Nothing is left behind, also on Ctrl-C: no scratch
-// directory, no compiler, no program.
+// does not (or a submission could not be built), 2 when the exercise, a
+// report's file or the command cannot be used. Nothing is left behind, also
+// on Ctrl-C: no scratch directory, no compiler, no program.
 //
 // grade() says what went wrong on standard error and returns its status: it
 // throws nothing but std::bad_alloc. It takes SIGINT, SIGTERM and SIGHUP for
@@ -18,6 +26,7 @@
 // from several threads at once.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,5 +34,9 @@ namespace course {
 
 // The arguments after "grade".
 int grade(const std::vector<std::string>& args);
+
+// The rows' names for these folders (absolute, each once): the folder's
+// name, with as many of its parents as tell it from the others.
+std::vector<std::string> row_names(const std::vector<std::filesystem::path>& folders);
 
 }  // namespace course

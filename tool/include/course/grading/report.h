@@ -4,7 +4,7 @@
 // how the output differs.
 //
 // The table has a row per student and a column per case; a cell is ✓ or the
-// fault's short word (fault_word), and a total ("3/4") ends each row. The
+// verdict's short word (verdict.h), and a total ("3/4") ends each row. The
 // page is one file that needs nothing else: no script, no network, only
 // inline style, in the user's language.
 //
@@ -24,9 +24,13 @@ namespace course {
 
 // One student's submission, graded.
 struct Graded {
-    std::string student;  // the folder's name
+    std::string student;  // the row's name (grade.h's row_names)
+    std::string folder;   // the path it was given by
     bool built = false;
-    std::string messages;             // the compiler's, when it did not build
+    // Why it was not built: Build (the compiler's messages) or what is wrong
+    // with the folder (Empty, NoSource, NotFolder, Unreadable; its words).
+    Verdict unbuilt = Verdict::Build;
+    std::string messages;             // the compiler's, or the folder's fault in words
     std::vector<std::string> hints;   // what those messages likely mean
     std::vector<CaseResult> results;  // one per case of the exercise
 
@@ -42,10 +46,28 @@ struct Grades {
 // The terminal's table, its columns aligned by display width.
 std::string table_text(const Grades& g);
 // The same table as CSV (RFC 4180): a header row (student, the case names,
-// total), then a row per student; lines end in CR LF.
+// total, language), then a row per student; lines end in CR LF. The words
+// are the user's language's, and the last column says which ("en", "ru").
 std::string table_csv(const Grades& g);
-// The self-contained page.
+// The self-contained page: the table, each failed case's details, what
+// each case wrote to standard error, and a legend of the words.
 std::string page_html(const Grades& g);
+
+// A crash in plain words, as ./course run tells it, at the line of the
+// program's sources (in `sources`, an absolute folder) where the sanitizers'
+// report names one; none for a case that did not end by a signal or left
+// no report (its reason says what the signal means).
+// `in_course`: the program is one of the course's tree, and the advice to
+// look closer with ./course debug stays.
+std::vector<std::string> crash_words(const CaseResult& r, const std::string& sources,
+                                     bool in_course);
+
+// What check says of one case, "course: " lines and their details: for a
+// case that fails, the fault, what was typed, the difference (or the output
+// of a flood), a crash explained and what went to standard error; for one
+// that matches, only what went to standard error, if anything. Empty when
+// there is nothing to say. `name` is the program's.
+std::string case_text(const std::string& name, const Case& c, const CaseResult& r);
 
 // The columns UTF-8 text takes on a terminal: one per code point, but none for
 // a combining mark or a zero-width one, and two for a wide letter (Chinese,

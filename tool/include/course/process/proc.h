@@ -28,10 +28,6 @@ std::vector<std::string> stat_fields(pid_t pid);
 // Whether it is blocked in a read of its standard input.
 bool reads_stdin(pid_t pid);
 
-// How often it has given up the processor of its own accord: once more each
-// time it blocks.
-long voluntary_switches(pid_t pid);
-
 // The process and every process it started that still runs (through
 // sandboxes and namespaces: their processes are ours to see), the process
 // first.

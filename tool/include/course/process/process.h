@@ -8,7 +8,12 @@
 //   - Terminal: the program's controlling terminal is a pseudo-terminal, for
 //     what only a terminal shows (echo, the key wait, where input is read).
 //     The program runs as the foreground job of a tiny shell, so Ctrl-Z and
-//     `fg` behave as they do at a real prompt.
+//     `fg` behave as they do at a real prompt. A watched Terminal also sees
+//     each read of the program's standard input and each change of the
+//     terminal's mode as the program makes it (a seccomp filter stops the
+//     call until we let it go on), so that where the program reads and where
+//     it waits for a key is known exactly, however slowly the machine runs
+//     it; its standard error goes to a pipe of its own.
 //
 // Every child starts in a session of its own, so it has a terminal only when
 // the caller gives it one, and with no descriptor of ours but the three it is
@@ -19,7 +24,8 @@
 // program's main() calls prepare_process() first.
 //
 // Errors: a constructor that cannot start its child (no pipe, no fork, no
-// pseudo-terminal) throws std::runtime_error; one called before
+// pseudo-terminal) throws std::runtime_error (WatchError, one of those, for
+// what a watched Terminal needs); one called before
 // prepare_process() throws std::logic_error. Nothing else here throws but
 // std::bad_alloc. A program that cannot be executed is not an error of the
 // caller's: its child exits with status 127 (126: no such working directory).
@@ -32,6 +38,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -213,24 +221,44 @@ protected:
     std::string token_;
 };
 
+// Why a watched Terminal cannot watch its program, in one line: the
+// kernel has no seccomp user notifications (before Linux 5.5), or forbids
+// reading the program's memory (kernel.yama.ptrace_scope 2 or 3).
+struct WatchError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // A program on a pseudo-terminal, as the foreground job of a tiny shell.
 class Terminal : public Pty {
 public:
     explicit Terminal(const Spawn& spawn);
     // The terminal set as `settings` says before the program starts.
     Terminal(const Spawn& spawn, const termios& settings);
+    // The same, watched (see the top of this file): wait_asks() answers, and
+    // standard error is apart from the screen (errors()). Throws WatchError.
+    struct Watched {};
+    Terminal(const Spawn& spawn, const termios& settings, Watched);
     ~Terminal();
 
-    // What the program asks of the terminal once it has done all it can:
+    // What a watched program asks of the terminal:
     enum class Asks : unsigned char {
-        Input,  // it reads, and all that was typed is read (a read since the last answer);
-                // the reader is the program or any process it started
-        Key,    // it waits for a key
+        Input,  // it (or a process it started) reads its standard input, and
+                // all that was typed is read: it waits for more
+        Key,    // it begins a key wait: sets the terminal's mode without line
+                // editing and echo; what was typed and is still unread is dropped
         Ended,
     };
-    // Waits until the program asks for input or a key, or ends; false when
-    // it does none of these in time (busy, or stopped).
+    // Waits until the program asks for input, begins a key wait, or ends;
+    // false when it does none of these in time (busy, or sleeping). All it
+    // wrote before is on the screen by then. The read (or the change of
+    // mode) goes on when wait_asks is called next, with what was typed
+    // meanwhile. Only on a watched terminal; throws WatchError.
     bool wait_asks(Asks& asks, ms timeout = wait_limit);
+    // What it wrote to its standard error, on a watched terminal (at most
+    // the cap of cap_errors()); on another, standard error is the screen.
+    const std::string& errors() const { return errors_; }
+    void cap_errors(std::size_t bytes) { errors_cap_ = bytes; }
+    std::size_t errors_dropped() const { return errors_dropped_; }
 
     pid_t pid() const { return pid_; }  // the program's own process
 
@@ -245,13 +273,22 @@ public:
     Exit wait_exit(ms timeout = wait_limit);
 
 private:
-    void start(const Spawn& spawn);
+    void start(const Spawn& spawn, bool watched);
+    bool typed_unread();
+    void read_errors();
 
     pid_t shell_ = -1, pid_ = -1;
     int report_ = -1;
     Exit exit_;
-    pid_t reader_ = -1;     // the process that read at the last Asks::Input
-    long reads_seen_ = -1;  // its voluntary switches then
+    // Watched only:
+    int notifier_ = -1;       // the seccomp filter's, while the program runs
+    int reader_ = -1;         // a description of the terminal of our own, to look into
+    int errors_fd_ = -1;      // the program's standard error
+    dev_t terminal_ = 0;      // the terminal's device
+    std::uint64_t held_ = 0;  // a read that waits for what is typed next,
+    bool holding_ = false;    // while there is one
+    std::string errors_;
+    std::size_t errors_cap_ = static_cast<std::size_t>(-1), errors_dropped_ = 0;
 };
 
 }  // namespace course

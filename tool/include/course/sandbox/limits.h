@@ -1,6 +1,7 @@
 // What a program that the tool checks may take: a program that may be wrong
 // in every way (an endless loop, a flood of output, memory without end) is
-// stopped at these, and the tool says which it was. Plain values: nothing
+// stopped at these, and the tool says which it was. An exercise may set its
+// own time and memory (its sessions file, sessions.h). Plain values: nothing
 // here throws, and threads may share them.
 #pragma once
 
@@ -11,28 +12,34 @@
 namespace course {
 
 struct Limits {
-    // A lesson ends in milliseconds; an endless loop, or a wait for input
-    // that the case does not give, never does.
+    // The processor time a program may use. A lesson uses milliseconds; an
+    // endless loop is stopped here, however busy the machine is (a busy
+    // machine makes a program take longer, not use more).
     std::chrono::milliseconds time = std::chrono::seconds(5);
-    // How long the sandbox may take to start the program, before the time
-    // above begins to count: a busy machine starts programs slowly, and that
+    // The time it may take by the clock: a few times the above, so that a
+    // program that sleeps, or waits for what never comes, is stopped too,
+    // and a busy machine stops no program that computes within its time.
+    std::chrono::milliseconds wall() const { return time * 3; }
+    // How long the sandbox may take to start the program, before the times
+    // above begin to count: a busy machine starts programs slowly, and that
     // is not the program's fault.
     std::chrono::milliseconds start = std::chrono::seconds(60);
     // Bytes of standard output (and as many of standard error) kept; past
     // them the program is stopped.
     std::size_t output = std::size_t{1} << 20;
     // Memory the program really uses (resident, not address space: the
-    // sanitizers reserve terabytes of it at start).
-    std::size_t memory = std::size_t{1} << 30;
+    // sanitizers reserve terabytes of it at start). A beginner's exercise
+    // needs a few megabytes, the sanitizers some more; a program that
+    // allocates without end reaches this within a second of its time.
+    std::size_t memory = std::size_t{256} << 20;
 };
 
 // The limits for a case that expects `expected` bytes of output: the output
 // cap is the larger of 1 MiB and ten times that.
-inline Limits limits_for(std::size_t expected)
+inline Limits limits_for(std::size_t expected, Limits base = {})
 {
-    Limits l;
-    l.output = std::max(l.output, expected * 10);
-    return l;
+    base.output = std::max(base.output, expected * 10);
+    return base;
 }
 
 }  // namespace course

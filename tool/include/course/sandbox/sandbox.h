@@ -43,7 +43,8 @@ struct SandboxError : std::runtime_error {
 enum class Ending : unsigned char {
     Exited,  // by itself, with `code`
     Signal,  // killed by `signal` (a crash: SIGSEGV, SIGFPE, SIGABRT, ...)
-    Time,    // stopped at the time limit
+    Time,    // stopped at the limit of processor time
+    Wait,    // stopped at the limit of time by the clock: it slept or waited
     Output,  // stopped at the output cap
     Memory,  // stopped at the memory cap
 };
@@ -90,6 +91,19 @@ public:
     // which everything in the sandbox has been ended. Call it every few
     // dozen milliseconds while the program runs, and once after it ended.
     bool memory_exceeded();
+    // The processor time that the processes in the sandbox have used so far,
+    // those that ended included, in seconds; and whether that has reached
+    // the limit.
+    double cpu_seconds();
+    bool time_exceeded();
+    // The limit by the clock, counted from start_clock() (once the program
+    // has started, by the thread that looks): the time it took, less the
+    // time that its processes and this thread stood ready but waited for a
+    // processor. So a program that sleeps or waits is stopped at
+    // Limits::wall(), and a busy machine makes no program that works reach
+    // it; at four times that by the clock it is stopped in any case.
+    void start_clock();
+    bool clock_exceeded();
     MemoryCap memory_cap() const;          // the one in force
     const std::string& directory() const;  // the working directory
 
@@ -98,16 +112,20 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Where a run passed a limit, Sandbox says so; a Sandbox belongs to one
+// thread at a time.
+//
 // Runs the program in a fresh sandbox on pipes with `input` on its standard
 // input, to its end or to a limit, and ends everything it started; throws
-// SandboxError.
+// SandboxError. Threads may run it at once.
 LimitedRun run_limited(const Spawn& program, std::string_view input, const Limits& limits,
                        MemoryCap wanted = MemoryCap::Cgroup);
 
 // How the run ended, in plain words and the user's language, for what is not
-// an exit with status 0; empty for that. For example "did not end within 5 s:
-// an endless loop, or it waits for input that the case does not give", or
-// "segmentation fault (SIGSEGV): it read or wrote memory that is not its own".
+// an exit with status 0; empty for that. For example "used more than 5 s of
+// processor time: an endless loop, or work far longer than the case needs",
+// or "segmentation fault (SIGSEGV): it read or wrote memory that is not its
+// own".
 std::string describe_ending(const LimitedRun& run, const Limits& limits);
 // The same in the language asked for, whatever the user's is.
 std::string describe_ending(const LimitedRun& run, const Limits& limits, bool in_russian);

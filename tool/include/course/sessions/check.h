@@ -4,23 +4,37 @@
 // Each run is a limited one, in the sandbox (sandbox.h).
 //
 // The bytes come from a run on pipes. Where the program reads and waits is
-// seen in a second run on a pseudo-terminal, where each `in` is typed once
-// the program reads, a key pressed once it waits, and the end of input
-// (Ctrl-D) given where it reads past the case's input. `record` writes a
-// case from the same two runs, so what it writes, check holds.
+// seen in a second run on a pseudo-terminal, watched (process.h): each read
+// of its standard input that finds nothing typed, and each key wait it
+// begins, stops it until the screen holds all it wrote before; there the
+// next `in` is typed, the key pressed, or the end of input (Ctrl-D) given
+// where it reads past the case's input. So where it reads is known exactly,
+// however busy the machine. `record` writes a case from the same two runs,
+// so what it writes, check holds.
 //
-// Errors: a run that cannot be made throws SandboxError (sandbox.h) or, where
-// the process library cannot start a child, std::runtime_error; what the
-// program itself does wrong is a verdict, never an exception. The rest throws
-// nothing but std::bad_alloc. Threads: every function may be called from
-// several threads at once (./course grade checks many cases in parallel), once
-// the program has called prepare_process() (process.h).
+// Only standard output is compared; what a program writes to standard
+// error (debug lines, a sanitizer's report) is kept beside the case and
+// fails nothing. On the terminal it goes to a pipe of its own, so the screen
+// is standard output alone, as through pipes.
+//
+// The limits are the exercise's (Sessions::limits): processor time, time by
+// the clock, memory and an output cap of ten times the case's output (at
+// least 1 MiB); each run is in a sandbox of its own.
+//
+// Errors: a run that cannot be made throws SandboxError (sandbox.h),
+// WatchError where the terminal cannot be watched, or, where the process
+// library cannot start a child, std::runtime_error; what the program itself
+// does wrong is a verdict, never an exception. The rest throws nothing but
+// std::bad_alloc. Threads: every function may be called from several threads
+// at once (./course grade checks many cases in parallel), once the program
+// has called prepare_process() (process.h).
 #pragma once
 
 #include "course/process/process.h"
 #include "course/sandbox/limits.h"
 #include "course/sandbox/sandbox.h"
 #include "course/sessions/sessions.h"
+#include "course/sessions/verdict.h"
 
 #include <string>
 #include <string_view>
@@ -28,36 +42,23 @@
 
 namespace course {
 
-// The verdict on a case: why it failed, or None; one short word each in
-// the grading table.
-enum class Verdict : unsigned char {
-    None,     // the case matches
-    Differs,  // other bytes than the case's
-    Time,     // did not end within the time limit
-    Output,   // wrote past the output cap
-    Memory,   // used memory past the cap
-    Crash,    // ended by a signal, or with a status other than 0
-    Key,      // a key wait where the case has none, or none where it has one
-    Input,    // read before its prompt, or asked for input the case does not give
-    Build,    // did not compile (set by the caller)
-};
-
 struct CaseResult {
     Verdict verdict = Verdict::None;
     std::string reason;  // the fault in plain words, in the user's language
     LimitedRun run;      // the run on pipes: what the difference is shown from
+    // What a crash was, in plain words and at the student's line (crash.h's
+    // explain()), where the caller knows the program's sources; empty
+    // otherwise.
+    std::vector<std::string> explained;
 };
 
 // The program as the tool runs it: LANG=C.UTF-8 whatever the user's locale,
 // so a recording made on one machine checks on another.
 Spawn lesson_spawn(const std::string& program);
 
-// Runs the program (its path) on the case.
-CaseResult check_case(const std::string& program, const Case& c);
-
-// The short word of a verdict for the table ("differs", "time", ...), in the
-// user's language.
-std::string verdict_word(Verdict v);
+// Runs the program (its path) on the case, within `limits` (the output cap
+// made to fit the case).
+CaseResult check_case(const std::string& program, const Case& c, const Limits& limits = {});
 
 // Whether every `in` of the case can be typed on a terminal as it is: lines
 // that fit the terminal's line editor, and no byte that it would take as an
@@ -68,11 +69,14 @@ bool typeable(const Case& c);
 // line written by then (or "before it writes anything").
 std::string place_in(std::string_view output, std::size_t at);
 
-// The program's run on a pseudo-terminal with the case's input, in a
-// sandbox of its own, within the time limit.
+// The program's run on a watched pseudo-terminal with the case's input, in
+// a sandbox of its own, within the limits.
 struct TerminalRun {
-    bool ended = false;  // false: it neither ended nor asked for anything in time
-    std::string screen;  // what it wrote (the terminal adds nothing to it)
+    bool ended = false;  // false: stopped at a limit (ending says which)
+    Ending ending = Ending::Exited;
+    Exit exit;           // how it ended, when it ended
+    std::string screen;  // what it wrote to standard output (the terminal adds nothing)
+    std::string errors;  // what it wrote to standard error
     // What it did besides writing, in order. Reads past the input after
     // the first (each finds the end of input again) are left out.
     std::vector<Mark> marks;

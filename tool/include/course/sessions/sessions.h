@@ -4,8 +4,10 @@
 // the bench read them through this one reader.
 //
 // The file is plain text that a teacher edits by hand and reviews in a diff;
-// its lines (case, in, out, key, eof, windows, comments) and the quoting of TEXT
-// are described for its writers in TEACHERS.md, "The sessions file". Here:
+// its lines (case, in, out, key, eof, windows, comments; above the cases
+// time and memory) and the quoting of TEXT are described for its writers in
+// TEACHERS.md, "The sessions file". Parsing and writing are pure functions;
+// read_sessions reads the file. Here:
 // a Case is its steps in the order a terminal shows them; `windows` is what
 // the Windows build writes up to its key wait, where that differs.
 //
@@ -14,6 +16,8 @@
 // may be called from several threads at once, and threads may share a
 // Sessions to read it.
 #pragma once
+
+#include "course/sandbox/limits.h"
 
 #include <stdexcept>
 #include <string>
@@ -68,6 +72,10 @@ private:
 
 struct Sessions {
     std::string header;  // the comment lines at the top of the file
+    // The exercise's own limits: `time N s` and `memory N MiB` above the
+    // first case; the defaults where the file says nothing.
+    Limits limits;
+    std::string settings;  // those lines as the file has them, with their comments
     std::vector<Case> cases;
     std::string trailer;  // comment lines after the last case
 
