@@ -3,6 +3,7 @@
 // field and a page's text escaped, and the words of the verdicts. The
 // tool's messages are in English here (CTest sets COURSE_LANGUAGE=en).
 #include "course/grading/report.h"
+#include "course/support/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -167,13 +168,15 @@ TEST(GradesTable, ColumnsLineUpWhateverTheNamesLetters)
 
 TEST(GradesTable, AsCsvIsARowAStudentWithLineEndsOfCrLf)
 {
+    const std::string language = course::russian() ? "ru" : "en";
     EXPECT_EQ(course::table_csv(grades({{"Smith, \"Jr\"", {Verdict::None, Verdict::Input}},
                                         {"Кузнецова", {Verdict::None, Verdict::None}}})),
-              "student,Anna,Boris,total\r\n"
+              "student,Anna,Boris,total,language\r\n"
               "\"Smith, \"\"Jr\"\"\",✓," +
-                  course::verdict_word(Verdict::Input) +
-                  ",1/2\r\n"
-                  "Кузнецова,✓,✓,2/2\r\n");
+                  course::verdict_word(Verdict::Input) + ",1/2," + language +
+                  "\r\n"
+                  "Кузнецова,✓,✓,2/2," +
+                  language + "\r\n");
 }
 
 // A student's folder may be named anything: on the page it is text.

@@ -64,8 +64,8 @@ th, td { border: 1px solid #d5d9de; padding: .35rem .8rem; text-align: center; }
 th { background: #eef1f4; font-weight: 600; }
 td.student, th.student { text-align: left; }
 td.ok { color: #1a7f37; background: #eaf7ee; font-weight: 700; }
-td.fault { background: #fdecea; }
-td.fault a { color: #b3261e; font-weight: 600; text-decoration: none; }
+td.verdict { background: #fdecea; }
+td.verdict a { color: #b3261e; font-weight: 600; text-decoration: none; }
 td.ok a { color: #1a7f37; text-decoration: none; }
 p.explained { margin: .4rem 0; font-weight: 500; }
 details { margin: .4rem 0; }
