@@ -5,6 +5,7 @@
 #include "course/advice/crash.h"
 #include "course/advice/hints.h"
 #include "course/advice/names.h"
+#include "course/support/files.h"
 #include "course/support/messages.h"
 
 #include <cstdlib>
@@ -51,17 +52,33 @@ int suggest_command(const std::vector<std::string>& args)
 
 int explain_command(const std::vector<std::string>& args)
 {
-    if (args.size() != 3) {
-        std::cerr << "usage: course_tool explain STATUS REPORT_FILE PROGRAM_DIR\n";
+    // STATUS REPORT_FILE PROGRAM_DIR, then the options.
+    course::CrashContext context;
+    std::string program;
+    bool usable = args.size() >= 3;
+    for (std::size_t i = 3; usable && i < args.size(); ++i) {
+        if (args[i] == "--debugger")
+            context.in_debugger = true;
+        else if (args[i] == "--program" && i + 1 < args.size())
+            program = args[++i];
+        else if (args[i] == "--shown" && i + 1 < args.size())
+            context.report_shown = args[++i];
+        else
+            usable = false;
+    }
+    if (!usable) {
+        std::cerr << "usage: course_tool explain STATUS REPORT_FILE PROGRAM_DIR [--program FILE] "
+                     "[--shown REPORT_AS_SHOWN] [--debugger]\n";
         return 2;
     }
-    std::ostringstream report;
-    if (!args[1].empty()) {
-        std::ifstream in(args[1], std::ios::binary);
-        report << in.rdbuf();
-    }
+    context.program_dir = args[2];
+    const std::string report = args[1].empty() ? std::string() : course::read_file(args[1]);
+    // The layouts of the locals, for a stack overflow only: the program is
+    // megabytes.
+    if (!program.empty() && report.find("stack-overflow") != std::string::npos)
+        context.objects = course::stack_objects(course::read_file(program));
     for (const std::string& line :
-         course::explain(std::atoi(args[0].c_str()), report.str(), args[2], course::russian()))
+         course::explain(std::atoi(args[0].c_str()), report, context, course::russian()))
         std::cerr << "course: " << line << "\n";
     return 0;
 }

@@ -4,7 +4,7 @@
 //   course_tool record NAME SESSIONS PROGRAM
 //   course_tool hints MESSAGES_FILE COURSE_DIR     (commands.h)
 //   course_tool suggest TYPED NAME...
-//   course_tool explain STATUS REPORT_FILE PROGRAM_DIR
+//   course_tool explain STATUS REPORT_FILE PROGRAM_DIR [OPTION...]
 //
 // check holds PROGRAM to each case of the file SESSIONS (check.h): the bytes
 // it writes, where it reads and waits for a key, within the limits; for a
@@ -300,7 +300,7 @@ int main(int argc, char* argv[])
         std::cerr << "usage: course_tool check|record NAME SESSIONS PROGRAM\n"
                      "       course_tool hints MESSAGES_FILE COURSE_DIR\n"
                      "       course_tool suggest TYPED NAME...\n"
-                     "       course_tool explain STATUS REPORT_FILE PROGRAM_DIR\n"
+                     "       course_tool explain STATUS REPORT_FILE PROGRAM_DIR [OPTION...]\n"
                      "       course_tool grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]\n";
         return 2;
     }

@@ -361,7 +361,7 @@ TEST(HintsTable, BrokenRowIsNamedByItsLine)
         {"hint a | only English\n", "f:1: a hint row is: hint NAME | English | Russian"},
         {"# c\nmatch a | GCC | (\n", "f:2: the pattern is not a valid extended regular expression"},
         {"match b | GCC | x\n", "f: a match names the hint 'b', which has no hint row"},
-        {"hnit a | b | c\n", "f:1: a row begins with hint, match or after"},
+        {"hnit a | b | c\n", "f:1: a row begins with hint, match, at or after"},
     };
     for (const auto& [text, error] : rows) {
         try {
