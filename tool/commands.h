@@ -24,3 +24,14 @@ int suggest_command(const std::vector<std::string>& args);
 // With --debugger, the lines for gdb's stop at the fault (STATUS 0). Nothing
 // when it ended by itself with no report.
 int explain_command(const std::vector<std::string>& args);
+
+// built NAME --messages FILE --log FILE --course DIR --program DIR --build DIR
+// --kept FILE [--failed]: after a build of program NAME (its sources in the
+// directory PROGRAM, the course's in COURSE), on standard error: the
+// compiler's messages (FILE, Ninja's output without its progress) that a
+// student can act on, their hints, and, after a build that did not fail, the
+// warnings of earlier builds of the objects that this one did not compile
+// again (Ninja's whole output LOG, of the build in BUILD), with their hints.
+// KEPT is where those warnings are kept between runs; it is removed when there
+// are none (build_output.h).
+int built_command(const std::vector<std::string>& args);

@@ -5,6 +5,7 @@
 //   course_tool hints MESSAGES_FILE COURSE_DIR     (commands.h)
 //   course_tool suggest TYPED NAME...
 //   course_tool explain STATUS REPORT_FILE PROGRAM_DIR [OPTION...]
+//   course_tool built NAME OPTION...
 //
 // check holds PROGRAM to each case of the file SESSIONS (check.h): the bytes
 // it writes, where it reads and waits for a key, within the limits; for a
@@ -294,6 +295,8 @@ int main(int argc, char* argv[])
         return suggest_command(rest);
     if (verb == "explain")
         return explain_command(rest);
+    if (verb == "built")
+        return built_command(rest);
     if (verb == "grade")
         return course::grade(rest);
     if (args.size() != 4 || (verb != "check" && verb != "record")) {
@@ -301,6 +304,7 @@ int main(int argc, char* argv[])
                      "       course_tool hints MESSAGES_FILE COURSE_DIR\n"
                      "       course_tool suggest TYPED NAME...\n"
                      "       course_tool explain STATUS REPORT_FILE PROGRAM_DIR [OPTION...]\n"
+                     "       course_tool built NAME OPTION...\n"
                      "       course_tool grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]\n";
         return 2;
     }

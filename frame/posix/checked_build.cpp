@@ -70,6 +70,7 @@ void __ubsan_on_report();
 const char* __sanitizer_get_report_path() __attribute__((weak));
 
 int __real_main(int argc, char** argv, char** envp);
+void course_fault_reported();
 int __wrap_main(int argc, char** argv, char** envp);
 void __assert_fail(const char* assertion, const char* file, unsigned int line,
                    const char* function) noexcept;
@@ -146,6 +147,16 @@ const int fatal_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction sanitizers_handler[NSIG];
 int kept_stderr = -1;
 volatile sig_atomic_t report_written = 0;
+volatile sig_atomic_t said_reported = 0;
+
+// Once, when the report is written.
+void fault_reported()
+{
+    if (said_reported == 0) {
+        said_reported = 1;
+        course_fault_reported();
+    }
+}
 
 // Points standard error at PATH (or at /dev/null where PATH is null) until the
 // report is written.
@@ -167,6 +178,7 @@ void stderr_to(const char* path)
 void on_fatal_signal(int sig, siginfo_t* info, void* context)
 {
     if (report_written != 0) {
+        fault_reported();
         struct sigaction plain {};
         plain.sa_handler = SIG_DFL;
         sigaction(sig, &plain, nullptr);
@@ -233,6 +245,15 @@ void __sanitizer_report_error_summary(const char* summary)
     if (kept_stderr >= 0)
         dup2(kept_stderr, STDERR_FILENO);
     flush_the_programs_output();
+    fault_reported();
+}
+
+// Called once the report of a fault is written, before the program ends;
+// nothing happens in it. It is where ./course debug stops (tool/debug.gdb),
+// with the student's frames below it.
+__attribute__((noinline)) void course_fault_reported()
+{
+    asm volatile("" ::: "memory");
 }
 
 // Called when UndefinedBehaviorSanitizer has found a fault, before it writes
