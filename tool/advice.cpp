@@ -67,12 +67,14 @@ int explain_command(const std::vector<std::string>& args)
             program = args[++i];
         else if (args[i] == "--shown" && i + 1 < args.size())
             context.report_shown = args[++i];
+        else if (args[i] == "--course" && i + 1 < args.size())
+            context.shown_from = args[++i];
         else
             usable = false;
     }
     if (!usable) {
         std::cerr << "usage: course_tool explain STATUS REPORT_FILE PROGRAM_DIR [--program FILE] "
-                     "[--shown REPORT_AS_SHOWN] [--debugger]\n";
+                     "[--shown REPORT_AS_SHOWN] [--course DIR] [--debugger]\n";
         return 2;
     }
     context.program_dir = args[2];

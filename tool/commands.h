@@ -15,10 +15,11 @@ int hints_command(const std::vector<std::string>& args);
 int suggest_command(const std::vector<std::string>& args);
 
 // explain STATUS REPORT_FILE PROGRAM_DIR [--program FILE] [--shown TEXT]
-// [--debugger]: after a program of the checked build ended with the shell's
-// STATUS (128 + N for a signal) and perhaps left the sanitizer's report in
-// REPORT_FILE (empty: none), "course: " lines on standard error that say what
-// happened, where in PROGRAM_DIR's sources, where the report is (TEXT, as the
+// [--course DIR] [--debugger]: after a program of the checked build ended with
+// the shell's STATUS (128 + N for a signal) and perhaps left the sanitizer's
+// report in REPORT_FILE (empty: none), "course: " lines on standard error that
+// say what happened, where in PROGRAM_DIR's sources (seen from DIR, the
+// course's directory), where the report is (TEXT, as the
 // student would name the file) and how to look closer (crash.h). FILE is the
 // program, whose layouts of its locals name a local too big for the stack.
 // With --debugger, the lines for gdb's stop at the fault (STATUS 0). Nothing

@@ -5,7 +5,8 @@
 #   $course_program  the program's sources' directory
 #   $course_reports  where the checked build writes its report of a fault
 #                    (log_path; the report is REPORTS.PID)
-#   $course_tool     the course's tool, which explains a fault
+#   $course_tool     the course's tool, which explains a fault; built in
+#   $course_build    (the run build) when first needed
 #
 # `step` goes into the student's functions, not into the standard library's,
 # the C library's or the course's frame (setup_codepage, wait_key). The
@@ -44,6 +45,7 @@ set backtrace limit 200
 handle SIGSEGV SIGBUS SIGFPE SIGILL SIGABRT nostop noprint pass
 
 python
+import os
 import subprocess
 
 import gdb
@@ -143,15 +145,34 @@ class _CourseFault(gdb.Breakpoint):
         self.silent = True
 
 
+def _course_tool_built(tool):
+    """Whether the course's tool is there, built now if it must be."""
+    build = _course_setting("course_build")
+    if os.access(tool, os.X_OK) or not build:
+        return os.access(tool, os.X_OK)
+    _course_say("building the course's tool ...", "собираю инструмент курса ...")
+    try:
+        done = subprocess.run(["ninja", "-C", build, "course_tool"], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, timeout=900, check=False)
+    except (OSError, subprocess.SubprocessError):
+        return False
+    if done.returncode != 0:
+        gdb.write(done.stdout.decode("utf-8", "replace"))
+        _course_say("the course's tool did not build (the messages are above)",
+                    "инструмент курса не собрался (сообщения выше)")
+    return done.returncode == 0
+
+
 def _course_explain():
     tool = _course_setting("course_tool")
     reports = _course_setting("course_reports")
     program = _course_setting("course_program")
-    if not tool or not reports or not program:
+    if not tool or not reports or not program or not _course_tool_built(tool):
         return
     pid = gdb.selected_inferior().pid
     report = "%s.%d" % (reports, pid)
-    command = [tool, "explain", "0", report, program, "--debugger", "--shown", report]
+    command = [tool, "explain", "0", report, program, "--debugger", "--shown", report,
+               "--course", _course_home]
     binary = gdb.selected_inferior().progspace.filename
     if binary:
         command += ["--program", binary]

@@ -9,9 +9,9 @@
 //
 //   - The first fault found ends the program by SIGABRT, after the report:
 //     its parent sees a crash, not an exit status the program could have
-//     returned itself, and gdb stops there with the student's frame in `bt`.
+//     returned itself.
 //   - abort() gets a report with its stack too: a failed assertion of the
-//     C++ library (an index past the end of a vector) or an exception that
+//     C++ library (an index past the end of a string) or an exception that
 //     nothing caught then has its place in the student's code.
 //   - A pointer or a reference to a local variable of a function that has
 //     returned is caught where it is used: the report names the variable.
@@ -19,21 +19,27 @@
 //     beginner's fault to fix now.
 //   - The report ends with the output the program wrote so far flushed: the
 //     text it wrote before the fault is there, in a pipe too.
+//   - Once a report is written, course_fault_reported() is called, where a
+//     debugger stops (tool/debug.gdb) with the student's frames below it.
 //
-// Where the report goes to a file (log_path=, as ./course run and debug set
-// it), every text of a fault goes there and none to the screen, where the
-// course's own words explain it:
-//   - a failed assert(), a failed check of the C++ library (an index past the
-//     end of a string) and an exception that nothing caught write what the C
-//     and C++ libraries would write to standard error into the report, just
-//     before it, and then end the program by abort() as those libraries do;
+// The program starts here (-Wl,--wrap=main, cmake/course.cmake), which then
+// calls main. Where the report goes to a file (log_path=, as ./course run and
+// debug set it), every text of a fault goes there and none to the screen,
+// where the course's own words explain it:
+//   - a failed assert(), a failed check of the C++ library and an exception
+//     that nothing caught write what the C and C++ libraries would write to
+//     standard error into the report, just before it, and then end the
+//     program by abort() as those libraries do (without log_path these texts
+//     go to standard error as usual);
 //   - the line that the sanitizers write to standard error on a fatal signal
 //     (a stack overflow, a wild pointer, abort()) before the report, whatever
-//     log_path says, goes nowhere: the program starts in the frame, which
-//     stands in front of the sanitizers' handlers of those signals
-//     (-Wl,--wrap=main in cmake/course.cmake), and gives standard error back
-//     once the report is written.
-// Without log_path the report and these texts go to standard error as usual.
+//     log_path says, goes nowhere: our handler stands in front of the
+//     sanitizers' handlers of those signals, and gives standard error back
+//     once the report is written;
+//   - GCC links UndefinedBehaviorSanitizer as a library of its own, which
+//     writes its reports to standard error whatever log_path says: while it
+//     writes one, standard error is the report's file, and the abort() it
+//     ends the program with makes no second report.
 //
 // The sanitizers' runtime and the C and C++ libraries look these functions up
 // by name; nothing else calls them. Linked into a program without the
@@ -65,9 +71,11 @@ const char* __ubsan_default_options();
 void __sanitizer_report_error_summary(const char* summary);
 void __ubsan_on_report();
 // The report's file (log_path.PID), opened when first asked for; empty where
-// the report goes to standard error. Weak: a program without the sanitizers
-// has none.
+// the report goes to standard error. And a function the runtime calls once a
+// report is written, before the program ends. Weak: a program without the
+// sanitizers has neither.
 const char* __sanitizer_get_report_path() __attribute__((weak));
+void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 int __real_main(int argc, char** argv, char** envp);
 void course_fault_reported();
@@ -245,7 +253,6 @@ void __sanitizer_report_error_summary(const char* summary)
     if (kept_stderr >= 0)
         dup2(kept_stderr, STDERR_FILENO);
     flush_the_programs_output();
-    fault_reported();
 }
 
 // Called once the report of a fault is written, before the program ends;
@@ -270,15 +277,26 @@ void __ubsan_on_report()
 
 int __wrap_main(int argc, char** argv, char** envp)
 {
+    // Each runtime says when it has written a report; GCC's
+    // UndefinedBehaviorSanitizer, a library of its own, by its own function
+    // of that name.
+    if (__sanitizer_set_death_callback != nullptr)
+        __sanitizer_set_death_callback(fault_reported);
+    void* ubsan = dlopen("libubsan.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (ubsan != nullptr) {
+        using SetCallback = void (*)(void (*)());
+        if (auto set =
+                reinterpret_cast<SetCallback>(dlsym(ubsan, "__sanitizer_set_death_callback")))
+            set(fault_reported);
+    }
     const std::string prefix = report_prefix();
     if (!prefix.empty() && prefix.size() < sizeof report_file_prefix) {
         std::memcpy(report_file_prefix, prefix.c_str(), prefix.size() + 1);
         stand_in_front_of_the_sanitizers();
-        if (void* ubsan = dlopen("libubsan.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
-            undefined_behaviour_writes_to_stderr = true;
-            dlclose(ubsan);
-        }
+        undefined_behaviour_writes_to_stderr = ubsan != nullptr;
     }
+    if (ubsan != nullptr)
+        dlclose(ubsan);
     return __real_main(argc, argv, envp);
 }
 

@@ -896,8 +896,11 @@ std::vector<std::string> explain(int status, std::string_view report, const Cras
     std::string dir = context.program_dir;
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
-    const std::string parent = dir.substr(0, dir.rfind('/') + 1);
     const std::string name = dir.substr(dir.rfind('/') + 1);
+    std::string parent =
+        context.shown_from.empty() ? dir.substr(0, dir.rfind('/') + 1) : context.shown_from;
+    if (!parent.empty() && parent.back() != '/')
+        parent += '/';
     if (crash.line > 0) {
         std::string shown = crash.file;
         if (shown.compare(0, parent.size(), parent) == 0)

@@ -104,7 +104,8 @@ Crash read_report(std::string_view report, const std::string& student_dir,
 
 // Where explain() is asked from, and what it may name.
 struct CrashContext {
-    std::string program_dir;           // absolute; its parent's parent is the course's
+    std::string program_dir;           // absolute: the program's sources
+    std::string shown_from;            // FILE is said relative to it; empty: program_dir's parent
     std::string report_shown;          // the report's file as the student sees it; empty: not kept
     std::vector<StackObject> objects;  // the program's locals (stack_objects())
     bool in_debugger = false;          // said at gdb's stop: no "./course debug" advice
@@ -112,8 +113,9 @@ struct CrashContext {
 };
 
 // The lines that explain how the program ended, without "course: ", for the
-// program in `context.program_dir` (FILE is said relative to the directory
-// above its own: "mine/main.cpp") that ended with the shell's `status` (128 +
+// program in `context.program_dir` (FILE is said relative to
+// `context.shown_from`, the course's directory: "my/mine/main.cpp") that
+// ended with the shell's `status` (128 +
 // N for the signal N; 0 in the debugger, where it has not ended) and left
 // `report`. None when it ended by itself with no report: nothing went wrong
 // that is not its own to say.
