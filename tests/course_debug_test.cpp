@@ -262,7 +262,8 @@ TEST_F(CourseDebug, CrashStopsAtTheFaultAndDoesWhatTheAdviceSays)
          "    int* p = nullptr;\n    *p = 1;\n");
     const std::string file = (dir_ / "my/crash/main.cpp").string();
     // The run builds the course's tool, which explains the fault in gdb too.
-    ASSERT_GT(run({"run", "crash"}).exit.code, 128);
+    auto crashed = course::run(course({"run", "crash"}), "", std::chrono::minutes(10));
+    ASSERT_GT(crashed.exit.code, 128) << crashed.err;
     course::Terminal t(course({"debug", "crash"}, {"LANG=C.UTF-8"}));
     std::size_t from = 0;
     wait_start(t, file, "11", from);
@@ -324,6 +325,7 @@ TEST_F(CourseDebug, CtrlCInALoopShowsTheStudentsLine)
              {"print i >= 5\r", {"$2 = true"}},
              // Stopped in the library again, with the way back set; a new
              // run goes on past it.
+             {"continue\r", {}, false},
              {"\x03", {"Program received signal SIGINT"}},
          },
          from);

@@ -131,7 +131,7 @@ std::string report_prefix()
         if (at == nullptr)
             continue;
         at += std::strlen("log_path=");
-        const std::string prefix(at, std::strcspn(at, ":"));
+        std::string prefix(at, std::strcspn(at, ":"));
         if (!prefix.empty() && prefix != "stderr" && prefix != "stdout")
             return prefix;
     }
@@ -333,7 +333,6 @@ void __glibcxx_assert_fail(const char* file, int line, const char* function,
 // What std::terminate() calls, with the C++ library's text: the exception
 // that nothing caught, its type and what().
 namespace __gnu_cxx {
-void __verbose_terminate_handler();
 void __verbose_terminate_handler()
 {
     std::string text;

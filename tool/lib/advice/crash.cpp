@@ -410,8 +410,8 @@ bool frame_named(const std::vector<Frame>& frames, std::string_view part)
 void read_stack_overflow(const Report& r, const std::vector<StackObject>& objects,
                          const SourceLine& line_of, Crash& crash)
 {
-    constexpr std::uint64_t big_frame = 256 * 1024;
-    constexpr std::uint64_t big_alone = 1024 * 1024;
+    constexpr std::uint64_t big_frame = std::uint64_t{256} * 1024;
+    constexpr std::uint64_t big_alone = std::uint64_t{1024} * 1024;
     const std::ptrdiff_t own = first_own(r.stack);
     const std::uint64_t frame_size = r.bp > r.sp ? r.bp - r.sp : 0;
     const bool frame_is_big = own == 0 && frame_size >= big_frame;
@@ -660,7 +660,8 @@ std::string fill(std::string text, const std::vector<std::string>& values)
 
 std::string megabytes(std::uint64_t bytes)
 {
-    return std::to_string(std::max<std::uint64_t>(1, (bytes + 512 * 1024) / (1024 * 1024)));
+    constexpr std::uint64_t megabyte = std::uint64_t{1024} * 1024;
+    return std::to_string(std::max<std::uint64_t>(1, (bytes + megabyte / 2) / megabyte));
 }
 
 bool converts_text(const std::string& function)

@@ -350,11 +350,15 @@ Hints parse_hints(std::string_view text, const std::string& file)
         if (h.find(m.hint) == nullptr)
             throw HintsError(file + ": a match names the hint '" + m.hint +
                              "', which has no hint row");
-    for (const HintPlace& p : h.places)
-        for (const std::string& name : {p.hint, p.there})
-            if (h.find(name) == nullptr)
-                throw HintsError(file + ": an at row names the hint '" + name +
-                                 "', which has no hint row");
+    for (const HintPlace& p : h.places) {
+        for (const std::string& name : {p.hint, p.there}) {
+            if (h.find(name) != nullptr)
+                continue;
+            std::string what = file;
+            what.append(": an at row names the hint '").append(name);
+            throw HintsError(what.append("', which has no hint row"));
+        }
+    }
     return h;
 }
 
