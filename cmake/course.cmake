@@ -27,14 +27,41 @@ endif()
 # student's build is -O0 so that the debugger steps line by line (at -Og
 # `next` skips the lines of plain assignments). GCC's static analyzer finds it
 # at -O0 for the cost of a few tenths of a second a lesson. Only in the
-# student's build, where warnings stay warnings: its checks of the heap mistake
-# `new` for malloc and report leaks at exit, so those are off, and its
-# event-by-event paths are left out.
+# student's build, where warnings stay warnings, and only that: its checks of
+# the heap mistake `new` for malloc and report leaks at exit, and the rest
+# (a null pointer, memory used after delete, a shift too far, an index past
+# the end, endless recursion) say in English, with CWE numbers and sometimes a
+# wrong value, what the checked build stops at and ./course run explains at the
+# line. Its event-by-event paths are left out.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND NOT COURSE_WERROR)
-  list(APPEND COURSE_LESSON_OPTIONS -fanalyzer -fdiagnostics-path-format=none
-       -Wno-analyzer-malloc-leak -Wno-analyzer-possible-null-argument
-       -Wno-analyzer-possible-null-dereference)
+  set(analyzer_off malloc-leak possible-null-argument possible-null-dereference null-argument
+    null-dereference use-after-free double-free free-of-non-heap mismatching-deallocation
+    shift-count-negative shift-count-overflow use-of-pointer-in-stale-stack-frame write-to-const
+    write-to-string-literal)
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 13)
+    list(APPEND analyzer_off out-of-bounds allocation-size deref-before-check
+      imprecise-fp-arithmetic)
+  endif()
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 14)
+    list(APPEND analyzer_off infinite-recursion)
+  endif()
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 15)
+    list(APPEND analyzer_off infinite-loop)
+  endif()
+  list(TRANSFORM analyzer_off PREPEND -Wno-analyzer-)
+  list(APPEND COURSE_LESSON_OPTIONS -fanalyzer -fdiagnostics-path-format=none ${analyzer_off})
+endif()
+
+# A function that returns a reference or a pointer to its own local variable
+# leaves the caller with memory that is gone (GCC even returns a null pointer
+# instead). The compilers see it; in a student's build it is an error, with
+# its hint, not a warning that scrolls away. (The project's own builds make
+# every warning an error anyway.)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND COURSE_LESSON_OPTIONS -Werror=return-local-addr)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT MSVC)
+  list(APPEND COURSE_LESSON_OPTIONS -Werror=return-stack-address)
 endif()
 
 # The checked build, what ./course run builds (the preset "run"; check and
@@ -46,7 +73,8 @@ endif()
 # checks (_GLIBCXX_ASSERTIONS) an index past the end of a vector or a string,
 # which AddressSanitizer sees only past the vector's capacity. What the
 # programs tell the sanitizers is in frame/posix/checked_build.cpp, linked
-# into each (frame_checks).
+# into each (frame_checks); the program starts there (--wrap=main), which then
+# calls main.
 #
 # A lesson's int wraps on purpose (-fwrapv, above), and its recorded sessions
 # show it; with -fwrapv there is no signed overflow to report. A program of
@@ -59,7 +87,7 @@ set(COURSE_CHECK_LINK_OPTIONS)
 if(COURSE_RUNTIME_CHECKS AND NOT MSVC AND NOT WIN32)
   set(COURSE_CHECK_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all
       -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
-  set(COURSE_CHECK_LINK_OPTIONS -fsanitize=address,undefined)
+  set(COURSE_CHECK_LINK_OPTIONS -fsanitize=address,undefined -Wl,--wrap=main)
   list(APPEND COURSE_LESSON_OPTIONS ${COURSE_CHECK_OPTIONS})
 endif()
 

@@ -1,6 +1,8 @@
 // ./course run of a student's own program that crashes: after the program's
 // own output, what happened in plain words in the student's language, the
-// line of their code where it did, and how to look closer.
+// line of their code that matters, where the whole report is, and how to look
+// closer. Nothing of the sanitizers' or the libraries' own English reaches the
+// screen.
 //
 // One program of one's own holds every fault, chosen by its argument, so
 // that the whole table shares one copy of the tree and one build of it.
@@ -17,7 +19,8 @@ using course_tree::russian;
 
 // The faults, a few lines each, after the same output: a line and the start
 // of another, with no line end (which a crash must not lose).
-const char* const program = R"(#include <cstdlib>
+const char* const program = R"(#include <cassert>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -26,6 +29,20 @@ const char* const program = R"(#include <cstdlib>
 using namespace std;
 
 int deeper(int n) { int a[64] = {n}; return deeper(n + 1) + a[n % 64]; }
+
+int big_local(int n)
+{
+    int big[10000000];
+    big[n] = n;
+    return big[n / 2];
+}
+
+int* dangling(int n)
+{
+    int local = n;
+    int* p = &local;
+    return p;
+}
 
 int main(int argc, char* argv[])
 {
@@ -45,6 +62,15 @@ int main(int argc, char* argv[])
     if (fault == "recursion") cout << deeper(n) << endl;
     if (fault == "abort") abort();
     if (fault == "exception") throw runtime_error("no such thing");
+    if (fault == "big") cout << big_local(n) << endl;
+    if (fault == "dangling") { int* d = dangling(n); cout << *d << endl; }
+    if (fault == "grew")
+        for (int x : v)
+            v.push_back(x);
+    if (fault == "stoi") cout << stoi("three") << endl;
+    if (fault == "at") cout << v.at(n) << endl;
+    if (fault == "substr") cout << fault.substr(n * 4) << endl;
+    if (fault == "assert") assert(n > 5);
     return 0;
 }
 )";
@@ -53,8 +79,9 @@ struct Fault {
     const char* name;
     const char* argument;
     const char* line_holds;  // the text of the line the fault is at
-    const char* english;     // a part of what happened, in each language
-    const char* in_russian;
+    const char* english;     // a part of what happened, in each language; {2}
+    const char* in_russian;  // stands for the number of the line that holds...
+    const char* other = "";  // ...this text
 };
 void PrintTo(const Fault& f, std::ostream* os)
 {
@@ -74,10 +101,39 @@ const Fault faults[] = {
     {"DivisionByZero", "division", "fault == \"division\"", "division by zero: an integer",
      "деление на ноль: целое"},
     {"ShiftTooFar", "shift", "fault == \"shift\"", "a shift too far", "слишком далёкий сдвиг"},
-    {"EndlessRecursion", "recursion", "int deeper", "stack overflow", "переполнение стека"},
+    {"EndlessRecursion", "recursion", "int deeper",
+     "stack overflow: a call that never ends: deeper() is called again and again",
+     "переполнение стека: вызов, который никогда не кончается: deeper() вызывается снова и "
+     "снова"},
+    {"BigLocalArray", "big", "int big[10000000];",
+     "stack overflow: the local variable 'big' takes 38 MB, more than the stack holds",
+     "переполнение стека: локальная переменная 'big' занимает 38 МБ, больше, чем вмещает стек"},
+    {"LocalThatIsGone", "dangling", "int* d = dangling(n)",
+     "a pointer or reference to a local variable that is gone: 'local' (line {2}) belonged to "
+     "dangling()",
+     "указатель или ссылка на локальную переменную, которой уже нет: 'local' (строка {2}) "
+     "принадлежала функции dangling()",
+     "int local = n;"},
+    {"VectorThatGrewInALoop", "grew", "for (int x : v)",
+     "a vector grew while it was in use: push_back() at line {2} moved its elements",
+     "vector вырос, пока его использовали: push_back() в строке {2} перенёс его элементы",
+     "v.push_back(x);"},
+    {"TextThatIsNotANumber", "stoi", "fault == \"stoi\"",
+     "stoi() threw an exception that nothing caught: the text is not a number",
+     "stoi() бросила исключение, которое никто не перехватил: текст не является числом"},
+    {"AtPastTheEnd", "at", "fault == \"at\"",
+     "at() threw an exception that nothing caught: the index is past the end",
+     "at() бросила исключение, которое никто не перехватил: индекс за концом"},
+    {"SubstrPastTheEnd", "substr", "fault == \"substr\"",
+     "substr() threw an exception that nothing caught: the start is past the end of the string",
+     "substr() бросила исключение, которое никто не перехватил: начало за концом строки"},
+    {"FailedAssert", "assert", "fault == \"assert\"",
+     "an assert failed: its condition n > 5 is false", "не выполнено условие assert: n > 5 ложно"},
     {"Abort", "abort", "fault == \"abort\"", "abort (SIGABRT)", "аварийное завершение (SIGABRT)"},
-    {"UncaughtException", "exception", "fault == \"exception\"", "an exception that nothing caught",
-     "исключение, которое никто не перехватил"},
+    {"UncaughtException", "exception", "fault == \"exception\"",
+     "an exception that nothing caught: this line throws std::runtime_error (\"no such thing\")",
+     "исключение, которое никто не перехватил: эта строка бросает std::runtime_error (\u00abno "
+     "such thing\u00bb)"},
 };
 
 // The tree with the program built, once for the whole table.
@@ -124,7 +180,8 @@ TEST_P(RunTimeFault, IsNamedAtItsLineAfterTheProgramsOutput)
         GTEST_SKIP() << "the tree was not made";
     const Fault& f = GetParam();
     const std::string where =
-        "mine/main.cpp:" + std::to_string(tree_->line_of("my/mine/main.cpp", f.line_holds));
+        "my/mine/main.cpp:" + std::to_string(tree_->line_of("my/mine/main.cpp", f.line_holds));
+    const std::string other = std::to_string(tree_->line_of("my/mine/main.cpp", f.other));
     for (bool ru : {false, true}) {
         SCOPED_TRACE(ru ? "Russian" : "English");
         auto r = course::run(
@@ -132,17 +189,29 @@ TEST_P(RunTimeFault, IsNamedAtItsLineAfterTheProgramsOutput)
         ASSERT_TRUE(r.exit.exited) << r.err;
         EXPECT_EQ(r.out, "before the fault\n3, ");
         EXPECT_GT(r.exit.code, 128) << r.err;
-        const std::string what =
+        std::string what =
             ru ? std::string("course: программа аварийно завершилась: ") + f.in_russian
                : std::string("course: the program crashed: ") + f.english;
+        for (std::size_t at; (at = what.find("{2}")) != std::string::npos;)
+            what.replace(at, 3, other);
         EXPECT_NE(r.err.find(what), std::string::npos) << r.err;
         EXPECT_NE(r.err.find((ru ? "course: где: " : "course: where: ") + where + ": "),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find(ru ? "course: весь отчёт: build/run/course-report.txt"
+                                : "course: the whole report: build/run/course-report.txt"),
                   std::string::npos)
             << r.err;
         EXPECT_NE(r.err.find(ru ? "course: подробнее: ./course debug mine, затем c, затем bt"
                                 : "course: to look closer: ./course debug mine, then c, then bt"),
                   std::string::npos)
             << r.err;
+        // The sanitizers' own lines, the C library's and the C++ library's
+        // are in the report, not on the screen.
+        for (const char* english :
+             {"Sanitizer", "runtime error", "terminate called", "Assertion", "what():", "#0 0x"}) {
+            EXPECT_EQ(r.err.find(english), std::string::npos) << english << " in:\n" << r.err;
+        }
     }
 }
 

@@ -3,12 +3,18 @@
 // variable printed, the rest run, a key at the lesson's key wait, the lesson's
 // end and gdb's quit. The lesson's output is complete, the key went to the
 // lesson and not to gdb, and the terminal is as it was before. `step` stays
-// in the student's files; after a crash `bt` names the student's line; Ctrl-C
-// in a loop leaves the student at their own line.
+// in the student's files, out of the libraries and the course's frame;
+// `watch` stops where the variable changes; a crash stops at the fault with
+// the student's line shown and explained, `bt` shows that line first and
+// `continue` ends the program, as the advice says; Ctrl-C in a loop leaves
+// the student at their own line, and a new run does not stop where the last
+// one was to.
 #include "course_tree.h"
 #include "lessons.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace {
 
@@ -203,30 +209,88 @@ TEST_F(CourseDebug, StepGoesOverTheLibraries)
     quit(t);
 }
 
-// A program of one's own that writes through a null pointer: gdb stops at
-// the signal, and bt names the student's line.
-TEST_F(CourseDebug, BacktraceAfterACrashNamesTheStudentsLine)
+// `step` at the template's setup_codepage() goes over the course's frame.
+TEST_F(CourseDebug, StepGoesOverTheCoursesFrame)
+{
+    ASSERT_EQ(run({"new", "my_prog"}).exit.code, 0);
+    course::Terminal t(course({"debug", "my_prog"}, {"LANG=C.UTF-8"}));
+    std::size_t from = 0;
+    wait_start(t, (dir_ / "my/my_prog/main.cpp").string(), "11", from);
+    play(t, {{"step\r", {"13\t    wcout << L\"Моя программа my_prog\" << endl;"}}}, from);
+    EXPECT_EQ(plain(t.screen()).find("codepage.cpp"), std::string::npos) << plain(t.screen());
+    quit(t);
+}
+
+// `watch z` stops where z changes, with its old and new value.
+TEST_F(CourseDebug, WatchStopsWhereTheVariableChanges)
+{
+    course::Terminal t(course({"debug", "logic_ops"}, {"LANG=C.UTF-8"}));
+    std::size_t from = 0;
+    wait_start(t, (dir_ / "lessons/logic_ops/main.cpp").string(), "10", from);
+    play(t,
+         {
+             {"break 16\r", {"Breakpoint 2 at "}},
+             {"continue\r", {"16\t    y = 5;"}},
+             {"watch z\r", {"atchpoint 3: z"}},
+             {"continue\r", {"Old value = ", "New value = 22", "18\t    n = 1;"}},
+         },
+         from);
+    quit(t);
+}
+
+// The text gdb shows after a typed line, up to its next prompt.
+std::string shown_after(course::Terminal& t, const std::string& typed, std::size_t& from)
+{
+    t.type(typed + "\r");
+    const std::size_t start = from;
+    if (!wait_after(t, "(gdb) ", from))
+        return plain(t.screen()).substr(start) + " [no prompt]";
+    return plain(t.screen()).substr(start, from - start);
+}
+
+// A program of one's own that writes through a null pointer: gdb stops where
+// the report of the fault is written, in the sanitizer's library, with the
+// student's line selected and shown and the fault in plain words; bt shows
+// that line among its first three; continue ends the program, as the advice
+// says, without a second report; run stops at the same fault again.
+TEST_F(CourseDebug, CrashStopsAtTheFaultAndDoesWhatTheAdviceSays)
 {
     ASSERT_EQ(run({"new", "crash"}).exit.code, 0);
     edit("my/crash/main.cpp",
          "    wstring name;\n    getline(wcin, name);\n"
          "    wcout << L\"Привет, \" << name << L\"!\" << endl;\n",
          "    int* p = nullptr;\n    *p = 1;\n");
+    const std::string file = (dir_ / "my/crash/main.cpp").string();
+    // The run builds the course's tool, which explains the fault in gdb too.
+    auto crashed = course::run(course({"run", "crash"}), "", std::chrono::minutes(10));
+    ASSERT_GT(crashed.exit.code, 128) << crashed.err;
     course::Terminal t(course({"debug", "crash"}, {"LANG=C.UTF-8"}));
     std::size_t from = 0;
-    wait_start(t, (dir_ / "my/crash/main.cpp").string(), "11", from);
-    play(t,
-         {
-             // The checked build stops the program at the fault, in the
-             // sanitizer's abort; the student is shown their line.
-             {"continue\r",
-              {"runtime error: store to null pointer", "Program received signal SIGABRT",
-               " in main () at " + (dir_ / "my/crash/main.cpp").string() + ":17\r\n",
-               "17\t    *p = 1;", "course: the program stopped inside a library"}},
-             {"bt\r",
-              {"#0  ", " in main () at " + (dir_ / "my/crash/main.cpp").string() + ":17\r\n"}},
-         },
-         from);
+    wait_start(t, file, "11", from);
+    const std::vector<std::string> stop = {
+        " in main () at " + file + ":17\r\n",
+        "17\t    *p = 1;",
+        "course: the program stopped at a fault: a null pointer",
+        "course: where: my/crash/main.cpp:17: *p = 1;",
+        "course: the whole report: ",
+        "the program cannot go on past the fault: c ends it, run starts it again"};
+    play(t, {{"continue\r", stop}}, from);
+    const std::string bt = shown_after(t, "bt", from);
+    std::istringstream lines(bt);
+    int frames = 0;
+    bool own = false;
+    for (std::string line; std::getline(lines, line) && frames < 3;) {
+        if (line.rfind("#", 0) != 0)
+            continue;
+        ++frames;
+        own = own || line.find(" in main () at " + file + ":17") != std::string::npos;
+    }
+    EXPECT_TRUE(own) << bt;
+    play(t, {{"continue\r", {"Program terminated with signal SIGABRT"}}}, from);
+    play(t, {{"run\r", stop}}, from);
+    const std::string screen = plain(t.screen());
+    for (const char* english : {"runtime error", "Sanitizer", "Temporary breakpoint -"})
+        EXPECT_EQ(screen.find(english), std::string::npos) << english << " in:\n" << screen;
     quit(t);
 }
 
@@ -259,8 +323,17 @@ TEST_F(CourseDebug, CtrlCInALoopShowsTheStudentsLine)
              {"continue\r", {"main () at " + file + ":"}},
              {"next\r", {"\t"}},
              {"print i >= 5\r", {"$2 = true"}},
+             // Stopped in the library again, with the way back set; a new
+             // run goes on past it.
+             {"continue\r", {}, false},
+             {"\x03", {"Program received signal SIGINT"}},
          },
          from);
+    t.type("run\r");
+    ASSERT_TRUE(wait_after(t, "\r\n0\r\n1\r\n2\r\n3\r\n", from)) << plain(t.screen());
+    EXPECT_EQ(plain(t.screen()).find("Temporary breakpoint -"), std::string::npos)
+        << plain(t.screen());
+    play(t, {{"\x03", {"Program received signal SIGINT"}}}, from);
     quit(t);
 }
 

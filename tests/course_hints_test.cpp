@@ -121,6 +121,7 @@ const std::vector<Broken>& broken_edits()
     const Hint string_to_number = hint("string_to_number");
     const Hint else_without_if = hint("else_without_if");
     const Hint stream_direction = hint("stream_direction");
+    const Hint brace_open = hint("brace_open");
     const std::string logic = "lessons/logic_ops/main.cpp";
     const std::string types = "lessons/builtin_types/main.cpp";
     static const std::vector<Broken> broken = {
@@ -184,14 +185,25 @@ const std::vector<Broken>& broken_edits()
          1,
          {{echo + ":3", no_header("iostrem")}},
          {{echo + ":3", no_header("iostrem")}}},
+        // The hint is at the '{' that is never closed: main's.
         {"UnclosedBrace",
          "russian_echo",
          echo,
          "    return 0;\n}\n",
          "    return 0;\n",
          1,
-         {{echo + ":20", brace}},
-         {{echo + ":20", brace}}},
+         {{echo + ":11", brace_open}},
+         {{echo + ":11", brace_open}}},
+        // A function in the middle of the file never closed: the compilers
+        // complain at main and at the file's end.
+        {"UnclosedBraceInTheMiddle",
+         "copy_ctor",
+         "lessons/copy_ctor/main.cpp",
+         "<< name << endl;\n}\n",
+         "<< name << endl;\n",
+         1,
+         {{"lessons/copy_ctor/main.cpp:37", brace_open}},
+         {{"lessons/copy_ctor/main.cpp:37", brace_open}}},
         {"UnclosedParenthesis",
          "func_input",
          "lessons/func_input/main.cpp",
@@ -341,6 +353,82 @@ const std::vector<Broken>& broken_edits()
           {types + ":18", std_name("wcin")},
           {types + ":22", std_name("cout")},
           {types + ":23", std_name("cin")}}},
+        // The six mistakes of the first weeks.
+        {"NarrowingInBraces",
+         "logic_ops",
+         logic,
+         "    x = 4;\n",
+         "    x = 4;\n    int w{3.7};\n    cout << w << endl;\n",
+         1,
+         {{logic + ":16", hint("narrowing")}},
+         {{logic + ":16", hint("narrowing")}}},
+        {"PushBackOfText",
+         "int_vector",
+         "lessons/int_vector/main.cpp",
+         "        v.push_back(i);",
+         "        v.push_back(\"i\");",
+         1,
+         {{"lessons/int_vector/main.cpp:15", hint("push_back_string")}},
+         {{"lessons/int_vector/main.cpp:15", hint("push_back_string")}}},
+        // A warning: the lesson runs.
+        {"VariableLengthArray",
+         "logic_ops",
+         logic,
+         "    n = 1;\n",
+         "    n = 1;\n    int marks[n];\n    marks[0] = n;\n    cout << marks[0] << endl;\n",
+         0,
+         {{logic + ":19", hint("variable_length_array")}},
+         {{logic + ":19", hint("variable_length_array")}}},
+        // GCC adds a hundred and seventy lines of operator== candidates.
+        {"SeveralCharactersInSingleQuotes",
+         "russian_echo",
+         echo,
+         "    wcout << wstr << endl;\n",
+         "    wcout << wstr << endl;\n    string s = \"abc\";\n    if (s == 'abc')\n"
+         "        cout << s;\n",
+         1,
+         {{echo + ":20", hint("several_characters")}},
+         {{echo + ":20", hint("several_characters")}}},
+        {"VoidMain",
+         "logic_ops",
+         logic,
+         "int main(int /*argc*/",
+         "void main(int /*argc*/",
+         1,
+         {{logic + ":8", hint("main_void")}},
+         {{logic + ":8", hint("main_void")}}},
+        {"SemicolonAfterTheHeader",
+         "func_input",
+         "lessons/func_input/subprog.cpp",
+         "void sub()\n{",
+         "void sub();\n{",
+         1,
+         {{"lessons/func_input/subprog.cpp:7", hint("semicolon_before_body")}},
+         {{"lessons/func_input/subprog.cpp:7", hint("semicolon_before_body")}}},
+        // A reference to a local is an error in a student's build.
+        {"ReferenceToALocalReturned",
+         "point_class",
+         "lessons/point_class/main.cpp",
+         "    int getx() { return x; }",
+         "    int& getx() { int copy = x; return copy; }",
+         1,
+         {{"lessons/point_class/main.cpp:18", hint("return_local", "copy")}},
+         {{"lessons/point_class/main.cpp:18", hint("return_local", "copy")}}},
+        // The Russian 'е' is typed where the name is declared; the compilers
+        // complain where it is used, typed right.
+        {"RussianLetterInADeclaredName",
+         "logic_ops",
+         logic,
+         "    n = 1;\n",
+         "    n = 1;\n    int s\xd0\xb5"
+         "conds = 5;\n    cout << seconds << endl;\n",
+         1,
+         {{logic + ":19", mixed_letter("s\xd0\xb5"
+                                       "conds",
+                                       "2nd", "2-я", "\xd0\xb5")}},
+         {{logic + ":19", mixed_letter("s\xd0\xb5"
+                                       "conds",
+                                       "2nd", "2-я", "\xd0\xb5")}}},
         // GCC: "expected primary-expression before ';' token"; Clang: "expected
         // expression". Either could mean many things, so no hint.
         {"NoHintForAnUnknownMessage",

@@ -4,7 +4,8 @@
 //   course_tool record NAME SESSIONS PROGRAM
 //   course_tool hints MESSAGES_FILE COURSE_DIR     (commands.h)
 //   course_tool suggest TYPED NAME...
-//   course_tool explain STATUS REPORT_FILE PROGRAM_DIR
+//   course_tool explain STATUS REPORT_FILE PROGRAM_DIR [OPTION...]
+//   course_tool built NAME OPTION...
 //
 // check holds PROGRAM to each case of the file SESSIONS (check.h): the bytes
 // it writes, where it reads and waits for a key, within the limits; for a
@@ -272,6 +273,8 @@ int main(int argc, char* argv[])
         return suggest_command(rest);
     if (verb == "explain")
         return explain_command(rest);
+    if (verb == "built")
+        return built_command(rest);
     // What follows starts programs.
     course::prepare_process();
     if (verb == "grade")
@@ -280,7 +283,8 @@ int main(int argc, char* argv[])
         std::cerr << "usage: course_tool check|record NAME SESSIONS PROGRAM\n"
                      "       course_tool hints MESSAGES_FILE COURSE_DIR\n"
                      "       course_tool suggest TYPED NAME...\n"
-                     "       course_tool explain STATUS REPORT_FILE PROGRAM_DIR\n"
+                     "       course_tool explain STATUS REPORT_FILE PROGRAM_DIR [OPTION...]\n"
+                     "       course_tool built NAME OPTION...\n"
                      "       course_tool grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]\n";
         return 2;
     }

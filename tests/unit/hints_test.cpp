@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 const course::Hints& table()
@@ -34,9 +36,10 @@ struct Output {
     const char* name;
     std::string messages;  // what the compiler wrote
     bool russian;
-    std::vector<std::string> hints;   // "FILE:LINE: " and the hint's name
-    std::vector<std::string> values;  // {1} of each
-    std::string source = {};          // /c/a/main.cpp, where a row looks at it
+    std::vector<std::string> hints;         // "FILE:LINE: " and the hint's name
+    std::vector<std::string> values;        // {1} of each
+    std::string source = {};                // /c/a/main.cpp, where a row looks at it
+    std::map<int, std::string> lines = {};  // or its lines by number, the rest blank
 };
 void PrintTo(const Output& o, std::ostream* os)
 {
@@ -324,6 +327,232 @@ const Output outputs[] = {
      {"a/main.cpp:17: undeclared", "a/main.cpp:19: undeclared"},
      {"wstring", "other"},
      "    wstring wstr, *p = nullptr;"},
+    // A value that does not fit in '{ }'.
+    {"NarrowingGcc",
+     "/c/a/main.cpp:8:11: error: narrowing conversion of \u20183.7000000000000002e+0\u2019 from "
+     "\u2018double\u2019 to \u2018int\u2019 [-Wnarrowing]\n",
+     false,
+     {"a/main.cpp:8: narrowing"},
+     {""}},
+    {"NarrowingGccRussian",
+     "/c/a/main.cpp:8:11: ошибка: narrowing conversion of «3.7000000000000002e+0» from «double» "
+     "to «int» [-Wnarrowing]\n",
+     true,
+     {"a/main.cpp:8: narrowing"},
+     {""}},
+    {"NarrowingClang",
+     "/c/a/main.cpp:8:11: error: type 'double' cannot be narrowed to 'int' in initializer list "
+     "[-Wc++11-narrowing]\n"
+     "/c/a/main.cpp:8:11: note: insert an explicit cast to silence this issue\n"
+     "/c/a/main.cpp:8:11: warning: implicit conversion from 'double' to 'int' changes value from "
+     "3.7 to 3 [-Wliteral-conversion]\n",
+     false,
+     {"a/main.cpp:8: narrowing"},
+     {""}},
+    {"NarrowingOfAVariableClang",
+     "/c/a/main.cpp:8:11: error: non-constant-expression cannot be narrowed from type 'double' to "
+     "'int' in initializer list [-Wc++11-narrowing]\n",
+     false,
+     {"a/main.cpp:8: narrowing"},
+     {""}},
+    // Text in double quotes for a vector of numbers.
+    {"PushBackOfTextGcc",
+     "/c/a/main.cpp:9:16: error: no matching function for call to \u2018push_back(const char "
+     "[2])\u2019\n"
+     "/c/a/main.cpp:9:17: error: invalid conversion from \u2018const char*\u2019 to "
+     "\u2018std::vector<int>::value_type\u2019 {aka \u2018int\u2019} [-fpermissive]\n",
+     false,
+     {"a/main.cpp:9: push_back_string"},
+     {""},
+     "    v.push_back(\"x\");"},
+    {"PushBackOfTextGccRussian",
+     "/c/a/main.cpp:9:16: ошибка: нет соответствующей функции для вызова «push_back(const char "
+     "[2])»\n",
+     true,
+     {"a/main.cpp:9: push_back_string"},
+     {""},
+     "    v.push_back(\"x\");"},
+    {"PushBackOfTextNamedWithItsClass",
+     "/c/a/main.cpp:9:16: error: no matching function for call to "
+     "\u2018std::vector<int>::push_back(const char [6])\u2019\n",
+     false,
+     {"a/main.cpp:9: push_back_string"},
+     {""},
+     "    v.push_back(\"hello\");"},
+    {"PushBackOfTextClang",
+     "/c/a/main.cpp:9:7: error: no matching member function for call to 'push_back'\n",
+     false,
+     {"a/main.cpp:9: push_back_string"},
+     {""},
+     "    v.push_back(\"x\");"},
+    {"PushBackOfAnotherTypeGetsNone",
+     "/c/a/main.cpp:9:7: error: no matching member function for call to 'push_back'\n",
+     false,
+     {},
+     {},
+     "    v.push_back(point);"},
+    {"VariableLengthArrayGcc",
+     "/c/a/main.cpp:9:9: warning: ISO C++ forbids variable length array \u2018arr\u2019 "
+     "[-Wvla]\n",
+     false,
+     {"a/main.cpp:9: variable_length_array"},
+     {""}},
+    {"VariableLengthArrayGccRussian",
+     "/c/a/main.cpp:9:9: предупреждение: ISO C++ запрещает массив переменного размера «arr» "
+     "[-Wvla]\n",
+     true,
+     {"a/main.cpp:9: variable_length_array"},
+     {""}},
+    {"VariableLengthArrayClang14",
+     "/c/a/main.cpp:9:13: warning: variable length arrays are a C99 feature [-Wvla-extension]\n"
+     "/c/a/main.cpp:9:13: note: read of non-const variable 'n' is not allowed in a constant "
+     "expression\n",
+     false,
+     {"a/main.cpp:9: variable_length_array"},
+     {""}},
+    {"VariableLengthArrayClang19",
+     "/c/a/main.cpp:9:13: warning: variable length arrays in C++ are a Clang extension "
+     "[-Wvla-cxx-extension]\n",
+     false,
+     {"a/main.cpp:9: variable_length_array"},
+     {""}},
+    // s == 'abc': one line instead of a hundred and seventy.
+    {"SeveralCharactersInSingleQuotesGcc",
+     "/c/a/main.cpp:9:14: warning: multi-character character constant [-Wmultichar]\n"
+     "/c/a/main.cpp:9:11: error: no match for \u2018operator==\u2019 (operand types are "
+     "\u2018std::string\u2019 {aka \u2018std::__cxx11::basic_string<char>\u2019} and "
+     "\u2018int\u2019)\n",
+     false,
+     {"a/main.cpp:9: several_characters"},
+     {""}},
+    {"SeveralCharactersInSingleQuotesGccRussian",
+     "/c/a/main.cpp:9:14: предупреждение: многознаковая символьная константа [-Wmultichar]\n",
+     true,
+     {"a/main.cpp:9: several_characters"},
+     {""}},
+    {"SeveralCharactersInSingleQuotesClang",
+     "/c/a/main.cpp:9:14: warning: multi-character character constant [-Wmultichar]\n"
+     "/c/a/main.cpp:9:11: error: invalid operands to binary expression ('std::string' (aka "
+     "'basic_string<char>') and 'int')\n",
+     false,
+     {"a/main.cpp:9: several_characters"},
+     {""}},
+    {"VoidMainGcc",
+     "/c/a/main.cpp:6:1: error: \u2018::main\u2019 must return \u2018int\u2019\n",
+     false,
+     {"a/main.cpp:6: main_void"},
+     {""}},
+    {"VoidMainGccRussian",
+     "/c/a/main.cpp:6:1: ошибка: «::main» должна возвращать «int»\n",
+     true,
+     {"a/main.cpp:6: main_void"},
+     {""}},
+    {"VoidMainClang",
+     "/c/a/main.cpp:6:1: error: 'main' must return 'int'\n",
+     false,
+     {"a/main.cpp:6: main_void"},
+     {""}},
+    // int f(int a); { ... }
+    {"SemicolonBeforeTheBodyGcc",
+     "/c/a/main.cpp:7:1: error: expected unqualified-id before \u2018{\u2019 token\n",
+     false,
+     {"a/main.cpp:7: semicolon_before_body"},
+     {""},
+     "",
+     {{6, "int f(int a);"}, {7, "{"}}},
+    {"SemicolonBeforeTheBodyGccRussian",
+     "/c/a/main.cpp:8:1: ошибка: expected unqualified-id before «{» token\n",
+     true,
+     {"a/main.cpp:8: semicolon_before_body"},
+     {""},
+     "",
+     {{6, "double area(double r) const;  // the area"}, {7, ""}, {8, "{"}}},
+    {"SemicolonBeforeTheBodyClang",
+     "/c/a/main.cpp:7:1: error: expected unqualified-id\n",
+     false,
+     {"a/main.cpp:7: semicolon_before_body"},
+     {""},
+     "",
+     {{6, "int f(int a);"}, {7, "{"}}},
+    {"BraceWithoutAHeaderAboveGetsNone",
+     "/c/a/main.cpp:7:1: error: expected unqualified-id before \u2018{\u2019 token\n",
+     false,
+     {},
+     {},
+     "",
+     {{6, "int x = 5;"}, {7, "{"}}},
+    {"ReturnedLocalGcc",
+     "/c/a/main.cpp:9:12: error: reference to local variable \u2018x\u2019 returned "
+     "[-Werror=return-local-addr]\n"
+     "/c/a/main.cpp:8:9: note: declared here\n"
+     "/c/a/main.cpp:14:12: error: address of local variable \u2018y\u2019 returned "
+     "[-Werror=return-local-addr]\n",
+     false,
+     {"a/main.cpp:9: return_local", "a/main.cpp:14: return_local"},
+     {"x", "y"}},
+    {"ReturnedLocalGccRussian",
+     "/c/a/main.cpp:9:12: ошибка: возвращена ссылка на локальную переменную «x» "
+     "[-Werror=return-local-addr]\n"
+     "/c/a/main.cpp:8:9: замечание: объявлено здесь\n"
+     "/c/a/main.cpp:14:12: ошибка: возвращен адрес локальной переменной «y» "
+     "[-Werror=return-local-addr]\n",
+     true,
+     {"a/main.cpp:9: return_local", "a/main.cpp:14: return_local"},
+     {"x", "y"}},
+    {"ReturnedLocalClang",
+     "/c/a/main.cpp:9:12: error: reference to stack memory associated with local variable 'x' "
+     "returned [-Werror,-Wreturn-stack-address]\n"
+     "/c/a/main.cpp:14:13: error: address of stack memory associated with parameter 'm' returned "
+     "[-Werror,-Wreturn-stack-address]\n",
+     false,
+     {"a/main.cpp:9: return_local", "a/main.cpp:14: return_local"},
+     {"x", "m"}},
+    // A '{' never closed: its note says which.
+    {"UnclosedBraceAtItsOpeningGcc",
+     "/c/a/main.cpp:16:1: error: a function-definition is not allowed here before \u2018{\u2019 "
+     "token\n"
+     "/c/a/main.cpp:28:2: error: expected \u2018}\u2019 at end of input\n"
+     "/c/a/main.cpp:12:1: note: to match this \u2018{\u2019\n",
+     false,
+     {"a/main.cpp:12: brace_open"},
+     {""}},
+    {"UnclosedBraceAtItsOpeningGccRussian",
+     "/c/a/main.cpp:28:2: ошибка: expected «}» at end of input\n"
+     "/c/a/main.cpp:12:1: замечание: to match this «{»\n",
+     true,
+     {"a/main.cpp:12: brace_open"},
+     {""}},
+    {"UnclosedBraceAtItsOpeningClang",
+     "/c/a/main.cpp:16:1: error: function definition is not allowed here\n"
+     "/c/a/main.cpp:28:2: error: expected '}'\n"
+     "/c/a/main.cpp:12:1: note: to match this '{'\n",
+     false,
+     {"a/main.cpp:12: brace_open"},
+     {""}},
+    {"UnclosedBraceWithoutItsNote",
+     "/c/a/main.cpp:28:2: error: expected '}' at end of input\n",
+     false,
+     {"a/main.cpp:28: brace"},
+     {""}},
+    // The Russian 'е' of 'sеconds' is in its declaration; the message is
+    // about the line that uses the name, typed in Latin letters.
+    {"RussianLetterAtItsDeclaration",
+     "/c/a/main.cpp:9:13: error: \u2018seconds\u2019 was not declared in this scope; did you mean "
+     "\u2018sеconds\u2019?\n",
+     false,
+     {"a/main.cpp:8: mixed_letter"},
+     {"sеconds|2nd|'е'"},
+     "",
+     {{7, "    int second = 1;"}, {8, "    int sеconds = 5;"}, {9, "    cout << seconds;"}}},
+    {"RussianLetterAtItsDeclarationClang",
+     "/c/a/main.cpp:9:13: error: use of undeclared identifier 'seconds'; did you mean "
+     "'sеconds'?\n"
+     "/c/a/main.cpp:8:9: note: 'sеconds' declared here\n",
+     true,
+     {"a/main.cpp:8: mixed_letter"},
+     {"sеconds|2-я|'е'"},
+     "",
+     {{8, "    int sеconds = 5;"}, {9, "    cout << seconds;"}}},
     {"UnknownMessageGetsNone",
      "/c/a/main.cpp:14:16: error: expected primary-expression before ';' token\n",
      false,
@@ -344,9 +573,14 @@ TEST_P(HintMatcher, GivesTheHintOfEachKnownMessage)
         expected.push_back(h.substr(0, colon + 2) +
                            text(h.substr(colon + 2).c_str(), o.russian, o.values[i]));
     }
-    // Line 17 for the follow-on row; every other row looks at one line only.
-    auto line_of = [&](const std::string& file, int number) {
-        return file == "/c/a/main.cpp" && (number != 18 && number != 19) ? o.source : "";
+    // Line 17 for the follow-on row; every other row looks at one line only,
+    // or gives its lines.
+    auto line_of = [&](const std::string& file, int number) -> std::string {
+        if (file != "/c/a/main.cpp")
+            return "";
+        if (!o.lines.empty())
+            return o.lines.count(number) != 0 ? o.lines.at(number) : "";
+        return number != 18 && number != 19 ? o.source : "";
     };
     EXPECT_EQ(course::hint_lines(table(), o.messages, "/c", o.russian, line_of), expected);
 }
@@ -361,7 +595,7 @@ TEST(HintsTable, BrokenRowIsNamedByItsLine)
         {"hint a | only English\n", "f:1: a hint row is: hint NAME | English | Russian"},
         {"# c\nmatch a | GCC | (\n", "f:2: the pattern is not a valid extended regular expression"},
         {"match b | GCC | x\n", "f: a match names the hint 'b', which has no hint row"},
-        {"hnit a | b | c\n", "f:1: a row begins with hint, match or after"},
+        {"hnit a | b | c\n", "f:1: a row begins with hint, match, at or after"},
     };
     for (const auto& [text, error] : rows) {
         try {

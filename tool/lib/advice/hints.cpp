@@ -312,20 +312,29 @@ Hints parse_hints(std::string_view text, const std::string& file)
                                           ? std::string_view()
                                           : std::string_view(line).substr(space + 1);
         const std::vector<std::string> f = fields(rest, kind == "after"   ? 2
-                                                        : kind == "match" ? 4
+                                                        : kind == "match" ? 5
                                                                           : 3);
         if (kind == "hint") {
             if (f.size() != 3)
                 fail("a hint row is: hint NAME | English | Russian");
             h.hints.push_back({f[0], f[1], f[2]});
         } else if (kind == "match") {
-            if (f.size() != 3 && f.size() != 4)
-                fail("a match row is: match NAME | who says it | PATTERN [| LINE]");
+            if (f.size() < 3)
+                fail("a match row is: match NAME | who says it | PATTERN [| LINE [| ABOVE]]");
             if (!Regex(f[2]).ok())
                 fail("the pattern is not a valid extended regular expression");
-            if (f.size() == 4 && !Regex(f[3]).ok())
+            if (f.size() >= 4 && !Regex(f[3]).ok())
                 fail("the line's pattern is not a valid extended regular expression");
-            h.matches.push_back({f[0], f[2], f.size() == 4 ? f[3] : std::string()});
+            if (f.size() == 5 && !Regex(f[4]).ok())
+                fail("the pattern of the line above is not a valid extended regular expression");
+            h.matches.push_back({f[0], f[2], f.size() >= 4 ? f[3] : std::string(),
+                                 f.size() == 5 ? f[4] : std::string()});
+        } else if (kind == "at") {
+            if (f.size() != 3)
+                fail("an at row is: at NAME | NOTE | NAME");
+            if (!Regex(f[1]).ok())
+                fail("the note's pattern is not a valid extended regular expression");
+            h.places.push_back({f[0], f[1], f[2]});
         } else if (kind == "after") {
             if (f.size() != 2)
                 fail("an after row is: after NAME... | NAME...");
@@ -334,13 +343,22 @@ Hints parse_hints(std::string_view text, const std::string& file)
             for (auto& w : words(f[1]))
                 h.follow_on.push_back(w);
         } else {
-            fail("a row begins with hint, match or after");
+            fail("a row begins with hint, match, at or after");
         }
     }
     for (const HintMatch& m : h.matches)
         if (h.find(m.hint) == nullptr)
             throw HintsError(file + ": a match names the hint '" + m.hint +
                              "', which has no hint row");
+    for (const HintPlace& p : h.places) {
+        for (const std::string& name : {p.hint, p.there}) {
+            if (h.find(name) != nullptr)
+                continue;
+            std::string what = file;
+            what.append(": an at row names the hint '").append(name);
+            throw HintsError(what.append("', which has no hint row"));
+        }
+    }
     return h;
 }
 
@@ -354,39 +372,29 @@ Hints read_hints(const std::string& file)
     return parse_hints(text.str(), file);
 }
 
-std::string source_line(const std::string& file, int number)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    for (int i = 0; i < number && std::getline(in, line); ++i) {
-        if (i + 1 == number)
-            return line;
-    }
-    return {};
-}
+namespace {
 
-std::vector<std::string> hint_lines(const Hints& hints, std::string_view compiler_output,
-                                    const std::string& base_dir, bool russian,
-                                    const SourceLine& line_of)
+// One message of the compiler's output: FILE as written and as shown, its
+// line, whether it is a note, and its text with the quotes all as '.
+struct Message {
+    std::string file;   // as the compiler wrote it
+    std::string shown;  // seen from the base directory
+    int line = 0;
+    bool note = false;
+    std::string text;
+};
+
+std::vector<Message> messages_of(std::string_view compiler_output, const std::string& base_dir)
 {
     // "file:line:column: kind: text", in English or in GCC's Russian.
     static const char* const message_pattern =
         "^([^ :][^:]*):([0-9]+):[0-9]+: (fatal error|error|warning|note|фатальная ошибка|ошибка|"
         "предупреждение|замечание): (.*)$";
     const Regex message(message_pattern);
-    std::vector<std::unique_ptr<Regex>> patterns, line_patterns;
-    for (const HintMatch& m : hints.matches) {
-        patterns.push_back(std::make_unique<Regex>(m.pattern));
-        line_patterns.push_back(m.line.empty() ? nullptr : std::make_unique<Regex>(m.line));
-    }
-
-    std::vector<std::string> out;
-    std::set<std::string> shown;                           // "FILE: hint", once each
-    std::set<std::string> confused_files;                  // files after a confusing hint
-    std::map<std::string, std::set<std::string>> untyped;  // FILE: names of an unknown type
     const std::string prefix =
         base_dir.empty() || base_dir.back() == '/' ? base_dir : base_dir + "/";
-    std::vector<std::string> parts, group;
+    std::vector<Message> out;
+    std::vector<std::string> parts;
     for (std::string line : lines_of(compiler_output)) {
         if (!line.empty() && line.back() == '\n')
             line.pop_back();
@@ -394,27 +402,82 @@ std::vector<std::string> hint_lines(const Hints& hints, std::string_view compile
             line = without_colours(line);
         if (!message.match(line, &parts))
             continue;
-        std::string file = parts[0];
-        if (!prefix.empty() && file.rfind(prefix, 0) == 0)
-            file.erase(0, prefix.size());
-        const std::string& number = parts[1];
-        const int line_number = std::stoi(number);
-        // The compilers' quotes, in UTF-8 and in GCC's Russian, all as '.
-        std::string text = parts[3];
+        Message m;
+        m.file = parts[0];
+        m.shown = parts[0];
+        if (!prefix.empty() && m.shown.rfind(prefix, 0) == 0)
+            m.shown.erase(0, prefix.size());
+        m.line = std::stoi(parts[1]);
+        m.note = parts[2] == "note" || parts[2] == "замечание";
+        m.text = parts[3];
         for (const char* q : {"\u2018", "\u2019", "\u00ab", "\u00bb"})
-            text = replace_all(std::move(text), q, "'");
-        auto show = [&](const std::string& hint) {
-            std::string key = file;
+            m.text = replace_all(std::move(m.text), q, "'");
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+// Whether LINE holds NAME as a name of its own, not a part of a longer one
+// (bytes of UTF-8 letters count as a name's).
+bool holds_name(const std::string& line, const std::string& name)
+{
+    auto part_of_name = [](char c) {
+        return is_name_char(c) || (static_cast<unsigned char>(c) & 0x80) != 0;
+    };
+    for (auto at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
+        if ((at == 0 || !part_of_name(line[at - 1])) &&
+            (at + name.size() >= line.size() || !part_of_name(line[at + name.size()])))
+            return true;
+    }
+    return false;
+}
+
+// The nearest line above NUMBER that is not blank, or "".
+std::string line_above(const SourceLine& line_of, const std::string& file, int number)
+{
+    for (int n = number - 1; n >= 1; --n) {
+        std::string text = line_of(file, n);
+        if (text.find_first_not_of(" \t\r") != std::string::npos)
+            return text;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> hint_lines(const Hints& hints, std::string_view compiler_output,
+                                    const std::string& base_dir, bool russian,
+                                    const SourceLine& line_of)
+{
+    std::vector<std::unique_ptr<Regex>> patterns, line_patterns, above_patterns, at_patterns;
+    for (const HintMatch& m : hints.matches) {
+        patterns.push_back(std::make_unique<Regex>(m.pattern));
+        line_patterns.push_back(m.line.empty() ? nullptr : std::make_unique<Regex>(m.line));
+        above_patterns.push_back(m.above.empty() ? nullptr : std::make_unique<Regex>(m.above));
+    }
+    for (const HintPlace& p : hints.places)
+        at_patterns.push_back(std::make_unique<Regex>(p.note));
+
+    const std::vector<Message> messages = messages_of(compiler_output, base_dir);
+    std::vector<std::string> out;
+    std::set<std::string> shown;                           // "FILE: hint", once each
+    std::set<std::string> confused_files;                  // files after a confusing hint
+    std::map<std::string, std::set<std::string>> untyped;  // FILE: names of an unknown type
+    std::vector<std::string> group;
+    for (std::size_t k = 0; k < messages.size(); ++k) {
+        const Message& m = messages[k];
+        auto show = [&](const std::string& hint, int line) {
+            std::string key = m.shown;
             key.append(": ").append(hint);
             if (!shown.insert(key).second)
                 return false;
-            std::string shown_line = file;
-            shown_line.append(":").append(number).append(": ").append(hint);
+            std::string shown_line = m.shown;
+            shown_line.append(":").append(std::to_string(line)).append(": ").append(hint);
             out.push_back(std::move(shown_line));
             return true;
         };
         MixedName mixed;
-        if (find_mixed_name(text, mixed)) {
+        if (find_mixed_name(m.text, mixed)) {
             std::vector<std::string> places, letters;
             for (std::size_t p : mixed.places)
                 places.push_back(ordinal(p, russian));
@@ -425,29 +488,56 @@ std::vector<std::string> hint_lines(const Hints& hints, std::string_view compile
                                    ? (one ? "mixed_letter" : "mixed_letters")
                                    : (one ? "mixed_latin_letter" : "mixed_latin_letters");
             if (const Hint* h = hints.find(name)) {
-                show(fill(russian ? h->ru : h->en, {mixed.name, join(places), join(letters)}));
+                // Where the name is written so: its declaration, the first
+                // line of the file up to this one that holds it.
+                int declared = m.line;
+                for (int n = 1; n < m.line; ++n) {
+                    if (holds_name(line_of(m.file, n), mixed.name)) {
+                        declared = n;
+                        break;
+                    }
+                }
+                show(fill(russian ? h->ru : h->en, {mixed.name, join(places), join(letters)}),
+                     declared);
                 continue;
             }
         }
         for (std::size_t i = 0; i < patterns.size(); ++i) {
-            if (!patterns[i]->match(text, &group))
+            if (!patterns[i]->match(m.text, &group))
                 continue;
-            if (line_patterns[i] && !line_patterns[i]->match(line_of(parts[0], line_number)))
+            if (line_patterns[i] && !line_patterns[i]->match(line_of(m.file, m.line)))
                 continue;
-            const std::string& name = hints.matches[i].hint;
+            if (above_patterns[i] && !above_patterns[i]->match(line_above(line_of, m.file, m.line)))
+                continue;
+            std::string name = hints.matches[i].hint;
+            int line = m.line;
+            // A note after the message (before the next message that is not
+            // a note) that points to the true place, with a hint of its own.
+            for (std::size_t p = 0; p < hints.places.size(); ++p) {
+                if (hints.places[p].hint != name)
+                    continue;
+                for (std::size_t n = k + 1; n < messages.size() && messages[n].note; ++n) {
+                    if (messages[n].file == m.file && at_patterns[p]->match(messages[n].text)) {
+                        name = hints.places[p].there;
+                        line = messages[n].line;
+                        break;
+                    }
+                }
+                break;
+            }
             const Hint* h = hints.find(name);  // parse_hints made sure it is there
             if (h == nullptr)
                 break;
             const bool follows =
-                (contains(hints.follow_on, name) && confused_files.count(file) != 0) ||
-                (says_undeclared(name) && untyped[file].count(group[0]) != 0);
-            if (!follows && show(fill(russian ? h->ru : h->en, {group[0]}))) {
+                (contains(hints.follow_on, name) && confused_files.count(m.shown) != 0) ||
+                (says_undeclared(name) && untyped[m.shown].count(group[0]) != 0);
+            if (!follows && show(fill(russian ? h->ru : h->en, {group[0]}), line)) {
                 if (contains(hints.confusing, name))
-                    confused_files.insert(file);
+                    confused_files.insert(m.shown);
             }
             if (!follows && says_undeclared(name)) {
-                for (std::string& n : declared_with(line_of(parts[0], line_number), group[0]))
-                    untyped[file].insert(std::move(n));
+                for (std::string& n : declared_with(line_of(m.file, m.line), group[0]))
+                    untyped[m.shown].insert(std::move(n));
             }
             break;
         }

@@ -5,24 +5,28 @@
 // with a report: what was wrong and the stack, a frame a line, such as
 //
 //     ==123==ERROR: AddressSanitizer: heap-use-after-free on address ...
-//         #0 0x55d0c1 in main /home/me/course/my_program/main.cpp:7
+//         #0 0x55d0c1 in main /home/me/course/my/my_program/main.cpp:7
 //
-// An undefined behaviour, a failed check of the C++ library and an
-// exception that nothing caught end the program by abort(), and the report
-// of that abort names, in its stack, the sanitizer's handler, the library's
-// check or the throw. read_report() takes the kind of fault from there, and
-// the place from the first frame that is in the student's files: below
-// their program's directory, never in the library.
+// The frame (frame/posix/checked_build.cpp) writes into the same report what
+// the C and C++ libraries would have written to the screen: a failed
+// assert's condition, a failed check of the C++ library, the type and what()
+// of an exception that nothing caught.
 //
-// explain() then says it in plain words, in the language asked for: what
-// happened, where (FILE:LINE and the line itself), and how to look closer
-// in the debugger. A program that ended by a signal without a report (a
-// build without the sanitizers) still gets what the signal means.
+// read_report() takes the kind of fault and its details from the report, and
+// the place from the frames in the student's files: below their program's
+// directory, never in the libraries. explain() then says it in plain words, in
+// the language asked for: what happened, where (FILE:LINE and the line
+// itself), where the whole report is, and how to look closer. A program that
+// ended by a signal without a report (a build without the sanitizers) still
+// gets what the signal means.
 //
 // Nothing here throws but std::bad_alloc; every function may be called from
 // several threads at once.
 #pragma once
 
+#include "course/advice/source.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,13 +40,19 @@ enum class CrashKind : unsigned char {
     LibraryCheck,       // another check of the C++ library (front() of an empty vector)
     NullPointer,        // a pointer that points to nothing
     UseAfterFree,       // memory used after delete
+    VectorGrew,         // a vector's old elements used after it grew and moved them
     DoubleFree,         // memory freed twice
+    DanglingLocal,      // a pointer or reference to a local variable that is gone
     SignedOverflow,     // a signed result that does not fit its type
     DivisionByZero,     // an integer division by zero
     ShiftTooFar,        // a shift by a negative number or by the type's bits or more
     MissingReturn,      // a function ended without the value it must return
-    StackOverflow,      // a stack overflow: most often recursion without end
-    UncaughtException,  // an exception that nothing caught
+    BigLocal,           // a stack overflow: a local variable too big for the stack
+    EndlessCalls,       // a stack overflow: a call that never ends
+    StackOverflow,      // a stack overflow of neither kind known
+    LibraryException,   // an exception that a function of the library threw, not caught
+    UncaughtException,  // an exception that the program threw, not caught
+    FailedAssert,       // assert() of a condition that was false
     OtherUndefined,     // another undefined behaviour
     OtherMemory,        // another memory error
     Segv,               // SIGSEGV at an address the sanitizer has no more to say of
@@ -53,17 +63,65 @@ struct Crash {
     CrashKind kind = CrashKind::None;
     std::string file;  // where in the student's files, as the report names it
     int line = 0;      // 0: no frame in the student's files
+    // What the words name, by kind:
+    //   name: the local variable (BigLocal, DanglingLocal), the function that
+    //         calls without end (EndlessCalls), the library's function that
+    //         threw (LibraryException) or checked (LibraryCheck, LibraryIndex),
+    //         the vector's member that grew it (VectorGrew);
+    //   other_line: the local's line (DanglingLocal; BigLocal is at it), the
+    //         line that grew the vector (VectorGrew), in the same file;
+    //   owner: the function a gone local belonged to (DanglingLocal), the
+    //         exception's type (LibraryException, UncaughtException);
+    //   text: the condition (FailedAssert, LibraryCheck), what() of the
+    //         program's own exception (UncaughtException);
+    //   bytes: the big local's size, or the whole frame's (BigLocal).
+    std::string name;
+    int other_line = 0;
+    std::string owner;
+    std::string text;
+    std::uint64_t bytes = 0;
 };
 
-// Reads a sanitizer's report (empty: none). `student_dir` is the absolute
-// directory of the program's own sources.
-Crash read_report(std::string_view report, const std::string& student_dir);
+// A local variable that AddressSanitizer keeps a layout of: its name, size in
+// bytes, and the line it is declared at (0: not known).
+struct StackObject {
+    std::string name;
+    std::uint64_t size = 0;
+    int line = 0;
+};
 
-// The lines that explain how the program ended, without "course: ", for
-// the program in `program_dir` (absolute; its parent is the course's
-// directory, and FILE is said relative to that) that ended with the shell's
-// `status` (128 + N for the signal N) and left `report`. None when it ended
-// by itself with no report: nothing went wrong that is not its own to say.
+// The local variables of a program of the checked build, read from the
+// layouts AddressSanitizer compiled into it ("1 32 40000000 6 big:15"): the
+// program's bytes in, its objects out, in the order found.
+std::vector<StackObject> stack_objects(std::string_view program);
+
+// Reads a sanitizer's report (empty: none). `student_dir` is the absolute
+// directory of the program's own sources; `objects` the program's locals
+// (stack_objects(); may be empty), for a stack overflow; `line_of` reads the
+// student's source, to check what the report and the layouts say.
+Crash read_report(std::string_view report, const std::string& student_dir,
+                  const std::vector<StackObject>& objects = {}, const SourceLine& line_of = {});
+
+// Where explain() is asked from, and what it may name.
+struct CrashContext {
+    std::string program_dir;           // absolute: the program's sources
+    std::string shown_from;            // FILE is said relative to it; empty: program_dir's parent
+    std::string report_shown;          // the report's file as the student sees it; empty: not kept
+    std::vector<StackObject> objects;  // the program's locals (stack_objects())
+    bool in_debugger = false;          // said at gdb's stop: no "./course debug" advice
+    SourceLine line_of;                // empty: read from the file
+};
+
+// The lines that explain how the program ended, without "course: ", for the
+// program in `context.program_dir` (FILE is said relative to
+// `context.shown_from`, the course's directory: "my/mine/main.cpp") that
+// ended with the shell's `status` (128 +
+// N for the signal N; 0 in the debugger, where it has not ended) and left
+// `report`. None when it ended by itself with no report: nothing went wrong
+// that is not its own to say.
+std::vector<std::string> explain(int status, std::string_view report, const CrashContext& context,
+                                 bool in_russian);
+// The same for the program in `program_dir`, its report not kept.
 std::vector<std::string> explain(int status, std::string_view report,
                                  const std::string& program_dir, bool in_russian);
 
