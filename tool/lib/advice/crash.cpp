@@ -920,7 +920,7 @@ std::vector<std::string> explain(int status, std::string_view report, const Cras
                              "запускает заново"
                            : "p x shows the variable x, bt the calls that led here; the program "
                              "cannot go on past the fault: c ends it, run starts it again");
-    } else {
+    } else if (context.debug_advice) {
         lines.push_back(ru ? "подробнее: ./course debug " + name + ", затем c, затем bt"
                            : "to look closer: ./course debug " + name + ", then c, then bt");
     }

@@ -273,11 +273,10 @@ std::vector<std::string> crash_words(const CaseResult& r, const std::string& sou
     const Crash crash = read_report(r.run.err, sources);
     if (crash.kind == CrashKind::None && crash.line == 0)
         return {};
-    std::vector<std::string> lines;
-    for (std::string& line : explain(128 + r.run.signal, r.run.err, sources, russian()))
-        if (in_course || line.find("./course debug") == std::string::npos)
-            lines.push_back(std::move(line));
-    return lines;
+    CrashContext context;
+    context.program_dir = sources;
+    context.debug_advice = in_course;
+    return explain(128 + r.run.signal, r.run.err, context, russian());
 }
 
 std::string case_text(const std::string& name, const Case& c, const CaseResult& r)

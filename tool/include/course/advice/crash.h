@@ -109,6 +109,7 @@ struct CrashContext {
     std::string report_shown;          // the report's file as the student sees it; empty: not kept
     std::vector<StackObject> objects;  // the program's locals (stack_objects())
     bool in_debugger = false;          // said at gdb's stop: no "./course debug" advice
+    bool debug_advice = true;          // false: none either (a program graded outside the course)
     SourceLine line_of;                // empty: read from the file
 };
 
