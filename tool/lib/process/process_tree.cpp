@@ -188,8 +188,13 @@ void Exec::run(int in, int out, int err, int watch)
     // Nothing else of ours: a descriptor that another thread opened without
     // O_CLOEXEC (a file stream, a pseudo-terminal before its flag is set)
     // would otherwise stay open in the program, and a pipe's end held there
-    // keeps its reader from the end of the file.
-    close_range(3, ~0U, 0);
+    // keeps its reader from the end of the file. The watch's socket stays,
+    // as descriptor 3, until the filter is in place.
+    if (watch >= 0 && watch != 3) {
+        dup2(watch, 3);
+        watch = 3;
+    }
+    close_range(watch >= 0 ? 4 : 3, ~0U, 0);
     if (!spawn_.cwd.empty() && chdir(spawn_.cwd.c_str()) != 0)
         _exit(126);
     // Every signal as at a shell prompt: an ignored or blocked one survives
