@@ -172,7 +172,11 @@ TEST_P(MisbehavingCheck, NamesTheFaultWithinTheLimits)
     course::Limits limits;
     limits.time = 2s;
     EXPECT_LT(took, 4 * limits.wall() + 2s);
-    EXPECT_LT(r.exit.max_rss_kb, 64 * 1024);
+    // A memory hog's own peak is counted into whichever process reaps it, and
+    // the tool may be that one: its peak says nothing of the tool then.
+    if (std::string_view(p.cell) != "memory") {
+        EXPECT_LT(r.exit.max_rss_kb, 64 * 1024);
+    }
     EXPECT_LT(r.err.size(), 16U * 1024) << "what reaches the terminal";
 }
 
