@@ -55,44 +55,13 @@ struct Unusable : std::runtime_error {
     throw Unusable(tr(en, ru));
 }
 
-// ---- the command line -------------------------------------------------------
+// ---- the request, as the command line gave it (grade.h) ------------------------
 
 struct Command {
     fs::path exercise;
     std::vector<fs::path> submissions;
     std::string csv, html;
 };
-
-Command parse(const std::vector<std::string>& args)
-{
-    Command cmd;
-    std::vector<std::string> paths;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string* target = a.rfind("--csv", 0) == 0    ? &cmd.csv
-                              : a.rfind("--html", 0) == 0 ? &cmd.html
-                                                          : nullptr;
-        const std::string option = a.substr(0, a.find('='));
-        if (target != nullptr && (option == "--csv" || option == "--html")) {
-            if (a.size() > option.size())
-                *target = a.substr(option.size() + 1);
-            else if (i + 1 < args.size())
-                *target = args[++i];
-            if (target->empty())
-                unusable(option + " needs a file name", "после " + option + " нужно имя файла");
-        } else if (a.size() > 1 && a[0] == '-') {
-            unusable("grade has no option '" + a + "'", "у grade нет параметра '" + a + "'");
-        } else {
-            paths.push_back(a);
-        }
-    }
-    if (paths.size() < 2)
-        unusable("usage: ./course grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]",
-                 "использование: ./course grade ЗАДАНИЕ РАБОТА... [--csv ФАЙЛ] [--html ФАЙЛ]");
-    cmd.exercise = paths.front();
-    cmd.submissions.assign(paths.begin() + 1, paths.end());
-    return cmd;
-}
 
 // ---- how a submission is built ------------------------------------------------
 
@@ -511,10 +480,12 @@ int grade_class(const Command& cmd)
 
 }  // namespace
 
-int grade(const std::vector<std::string>& args)
+int grade(const GradeRequest& request)
 {
     try {
-        return grade_class(parse(args));
+        Command cmd{request.exercise, {}, request.csv, request.html};
+        cmd.submissions.assign(request.submissions.begin(), request.submissions.end());
+        return grade_class(cmd);
     } catch (const Unusable& e) {
         say(e.what());
     } catch (const SessionsError& e) {

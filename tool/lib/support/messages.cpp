@@ -14,9 +14,14 @@ bool russian()
     return ru;
 }
 
-void say(std::string_view text)
+void say(const Text& text)
 {
-    std::cerr << "course: " << text << "\n";
+    say(std::string_view(shown(text)));
+}
+
+void say(std::string_view line)
+{
+    std::cerr << "course: " << line << "\n";
 }
 
 }  // namespace course
