@@ -35,9 +35,6 @@ inline constexpr std::chrono::seconds build_time{100};
 
 inline const course::Env russian = {"LANG=ru_RU.UTF-8"};
 
-// Where ./course builds in a tree (RUN_BUILD in the script).
-inline constexpr const char* run_build = "build/run";
-
 inline std::string find_in_path(const std::string& name)
 {
     const char* path = std::getenv("PATH");
@@ -104,6 +101,18 @@ protected:
     {
         if (!dir_.empty())
             std::filesystem::remove_all(dir_);
+    }
+
+    // Where ./course builds in the copy: the script says it (RUN_BUILD).
+    std::filesystem::path run_build() const
+    {
+        std::istringstream script(read_file(dir_ / "course"));
+        const std::string head = "RUN_BUILD=";
+        for (std::string line; std::getline(script, line);)
+            if (line.rfind(head, 0) == 0)
+                return dir_ / line.substr(head.size());
+        ADD_FAILURE() << "the script names no RUN_BUILD";
+        return dir_ / "build";
     }
 
     // ./course ARGS... in the copy, from the directory CWD in it.

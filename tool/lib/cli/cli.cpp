@@ -154,8 +154,8 @@ std::optional<UsageAnswer> usage_answer(const std::vector<std::string>& args)
         return named ? std::nullopt : std::optional<UsageAnswer>(UsageAnswer{});
     if (verb == "new") {
         const bool lesson = args.size() == 3 && args[1] == "--lesson" && !args[2].empty();
-        return (args.size() == 2 && named) || lesson ? std::nullopt
-                                                     : std::optional<UsageAnswer>(UsageAnswer{});
+        const bool own = args.size() == 2 && named && args[1] != "--lesson";
+        return own || lesson ? std::nullopt : std::optional<UsageAnswer>(UsageAnswer{});
     }
     if (verb == "record")
         return (args.size() == 2 && named) || file_form(args)
