@@ -174,11 +174,6 @@ struct Usage {
     std::string err_begins;
 };
 
-void PrintTo(const Usage& u, std::ostream* os)
-{
-    *os << u.name;
-}
-
 const std::string usage_line = "Usage: ./course COMMAND\n";
 
 const Usage usages[] = {
@@ -197,23 +192,24 @@ const Usage usages[] = {
     {"NewWithoutName", {"new"}, course::utf8_env(), 2, "", usage_line},
 };
 
-class CourseUsage : public CourseCommand, public testing::WithParamInterface<Usage> {};
-
-TEST_P(CourseUsage, ShownWithItsExitStatus)
+// What the usage alone answers, in one copy of the tree: once the first
+// command has built the course's tool, each line gets the usage whole on
+// the stream and with the status it should, and nothing else.
+TEST_F(CourseCommand, UsageShownWithItsExitStatus)
 {
-    const Usage& c = GetParam();
-    auto r = course::run(course(c.args, c.env), "", 20s);
-    EXPECT_EQ(r.out.substr(0, c.out_begins.size()), c.out_begins);
-    EXPECT_EQ(r.err.substr(0, c.err_begins.size()), c.err_begins);
-    // The usage goes to one of the two, whole: its last line is help's.
-    EXPECT_NE((c.code == 0 ? r.out : r.err).find("help"), std::string::npos);
-    EXPECT_EQ((c.code == 0 ? r.err : r.out), "");
-    EXPECT_TRUE(r.exit.exited);
-    EXPECT_EQ(r.exit.code, c.code);
+    ASSERT_EQ(run({"list"}).err, tool_first);
+    for (const Usage& c : usages) {
+        SCOPED_TRACE(c.name);
+        auto r = course::run(course(c.args, c.env), "", 20s);
+        EXPECT_EQ(r.out.substr(0, c.out_begins.size()), c.out_begins);
+        EXPECT_EQ(r.err.substr(0, c.err_begins.size()), c.err_begins);
+        // The usage goes to one of the two, whole: its last line is help's.
+        EXPECT_NE((c.code == 0 ? r.out : r.err).find("help"), std::string::npos);
+        EXPECT_EQ((c.code == 0 ? r.err : r.out), "");
+        EXPECT_TRUE(r.exit.exited);
+        EXPECT_EQ(r.exit.code, c.code);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, CourseUsage, testing::ValuesIn(usages),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- programs.txt: a broken line is refused where the list is read ----------
 

@@ -1,5 +1,7 @@
 #include "course/advice/crash.h"
 
+#include "course/support/messages.h"
+
 #include "course/support/signals.h"
 
 #include <csignal>
@@ -145,67 +147,78 @@ void find_place(std::string_view report, const std::string& dir, Crash& crash)
 
 std::string fault_words(CrashKind f, bool ru)
 {
-    auto in = [ru](const char* en, const char* russian_text) {
-        return std::string(ru ? russian_text : en);
-    };
     switch (f) {
     case CrashKind::ArrayIndex:
-        return in("an index past the end of an array: it used an element that the array does "
-                  "not have",
-                  "индекс за границей массива: программа обратилась к элементу, которого в "
-                  "массиве нет");
+        return Text{"an index past the end of an array: it used an element that the array does "
+                    "not have",
+                    "индекс за границей массива: программа обратилась к элементу, которого в "
+                    "массиве нет"}
+            .in(ru);
     case CrashKind::LibraryIndex:
-        return in("an index past the end of a vector or a string: v[i] needs i less than "
-                  "v.size()",
-                  "индекс за границей vector или string: в v[i] нужно, чтобы i было меньше "
-                  "v.size()");
+        return Text{"an index past the end of a vector or a string: v[i] needs i less than "
+                    "v.size()",
+                    "индекс за границей vector или string: в v[i] нужно, чтобы i было меньше "
+                    "v.size()"}
+            .in(ru);
     case CrashKind::LibraryCheck:
-        return in("a check of the C++ library failed (its line above says which): for "
-                  "example front() or back() of an empty vector",
-                  "не прошла проверка библиотеки C++ (какая — в строке выше): например, "
-                  "front() или back() пустого vector");
+        return Text{"a check of the C++ library failed (its line above says which): for "
+                    "example front() or back() of an empty vector",
+                    "не прошла проверка библиотеки C++ (какая — в строке выше): например, "
+                    "front() или back() пустого vector"}
+            .in(ru);
     case CrashKind::NullPointer:
-        return in("a null pointer: it used a pointer that points to nothing",
-                  "нулевой указатель: программа обратилась по указателю, который ни на что не "
-                  "указывает");
+        return Text{"a null pointer: it used a pointer that points to nothing",
+                    "нулевой указатель: программа обратилась по указателю, который ни на что не "
+                    "указывает"}
+            .in(ru);
     case CrashKind::UseAfterFree:
-        return in("use after free: it used memory that was already given back (delete)",
-                  "обращение к освобождённой памяти: программа использовала память, уже "
-                  "отданную через delete");
+        return Text{"use after free: it used memory that was already given back (delete)",
+                    "обращение к освобождённой памяти: программа использовала память, уже "
+                    "отданную через delete"}
+            .in(ru);
     case CrashKind::DoubleFree:
-        return in("the same memory freed twice: delete of a pointer that was deleted already",
-                  "одна и та же память освобождена дважды: delete указателя, который уже "
-                  "удалён");
+        return Text{"the same memory freed twice: delete of a pointer that was deleted already",
+                    "одна и та же память освобождена дважды: delete указателя, который уже "
+                    "удалён"}
+            .in(ru);
     case CrashKind::SignedOverflow:
-        return in("signed overflow: the result does not fit in its type (an int holds "
-                  "-2147483648 to 2147483647)",
-                  "переполнение знакового целого: результат не помещается в свой тип (int "
-                  "вмещает от -2147483648 до 2147483647)");
+        return Text{"signed overflow: the result does not fit in its type (an int holds "
+                    "-2147483648 to 2147483647)",
+                    "переполнение знакового целого: результат не помещается в свой тип (int "
+                    "вмещает от -2147483648 до 2147483647)"}
+            .in(ru);
     case CrashKind::DivisionByZero:
-        return in("division by zero: an integer divided by 0",
-                  "деление на ноль: целое число разделено на 0");
+        return Text{"division by zero: an integer divided by 0",
+                    "деление на ноль: целое число разделено на 0"}
+            .in(ru);
     case CrashKind::ShiftTooFar:
-        return in("a shift too far: a shift by a negative number, or by as many bits as the "
-                  "type has (32 for int) or more",
-                  "слишком далёкий сдвиг: сдвиг на отрицательное число или на столько битов, "
-                  "сколько их в типе (32 у int), или больше");
+        return Text{"a shift too far: a shift by a negative number, or by as many bits as the "
+                    "type has (32 for int) or more",
+                    "слишком далёкий сдвиг: сдвиг на отрицательное число или на столько битов, "
+                    "сколько их в типе (32 у int), или больше"}
+            .in(ru);
     case CrashKind::MissingReturn:
-        return in("a function that must return a value reached its end without return",
-                  "функция, которая должна вернуть значение, дошла до конца без return");
+        return Text{"a function that must return a value reached its end without return",
+                    "функция, которая должна вернуть значение, дошла до конца без return"}
+            .in(ru);
     case CrashKind::StackOverflow:
-        return in("stack overflow: most likely a function that calls itself without end",
-                  "переполнение стека: скорее всего, функция вызывает сама себя без конца");
+        return Text{"stack overflow: most likely a function that calls itself without end",
+                    "переполнение стека: скорее всего, функция вызывает сама себя без конца"}
+            .in(ru);
     case CrashKind::UncaughtException:
-        return in("an exception that nothing caught (the line above names it): put a "
-                  "try/catch around the call, or do not throw",
-                  "исключение, которое никто не перехватил (оно названо в строке выше): "
-                  "оберните вызов в try/catch или не бросайте его");
+        return Text{"an exception that nothing caught (the line above names it): put a "
+                    "try/catch around the call, or do not throw",
+                    "исключение, которое никто не перехватил (оно названо в строке выше): "
+                    "оберните вызов в try/catch или не бросайте его"}
+            .in(ru);
     case CrashKind::OtherUndefined:
-        return in("undefined behaviour: the runtime error line above says which",
-                  "неопределённое поведение: какое — сказано в строке runtime error выше");
+        return Text{"undefined behaviour: the runtime error line above says which",
+                    "неопределённое поведение: какое — сказано в строке runtime error выше"}
+            .in(ru);
     case CrashKind::OtherMemory:
-        return in("a memory error: the AddressSanitizer report says which",
-                  "ошибка работы с памятью: какая — сказано в отчёте AddressSanitizer");
+        return Text{"a memory error: the AddressSanitizer report says which",
+                    "ошибка работы с памятью: какая — сказано в отчёте AddressSanitizer"}
+            .in(ru);
     case CrashKind::Segv: return describe_signal(SIGSEGV, ru);
     case CrashKind::Abort: return describe_signal(SIGABRT, ru);
     case CrashKind::None: break;
@@ -249,7 +262,7 @@ std::vector<std::string> explain(int status, std::string_view report,
     if (what.empty())
         what = describe_signal(sig, ru);
     std::vector<std::string> lines{
-        (ru ? "программа аварийно завершилась: " : "the program crashed: ") + what};
+        Text{"the program crashed: ", "программа аварийно завершилась: "}.in(ru) + what};
     // Ended from outside: nothing in the program to look at.
     if (crash.kind == CrashKind::None &&
         (sig == SIGKILL || sig == SIGTERM || sig == SIGINT || sig == SIGHUP))
@@ -263,14 +276,16 @@ std::vector<std::string> explain(int status, std::string_view report,
         std::string shown = crash.file;
         if (shown.compare(0, course_dir.size(), course_dir) == 0)
             shown.erase(0, course_dir.size());
-        std::string where = (ru ? "где: " : "where: ") + shown + ":" + std::to_string(crash.line);
+        std::string where =
+            Text{"where: ", "где: "}.in(ru) + shown + ":" + std::to_string(crash.line);
         const std::string text = source_line(crash.file, crash.line);
         if (!text.empty())
             where += ": " + text;
         lines.push_back(where);
     }
-    lines.push_back(ru ? "подробнее: ./course debug " + name + ", затем c, затем bt"
-                       : "to look closer: ./course debug " + name + ", then c, then bt");
+    lines.push_back(Text{"to look closer: ./course debug " + name + ", then c, then bt",
+                         "подробнее: ./course debug " + name + ", затем c, затем bt"}
+                        .in(ru));
     return lines;
 }
 

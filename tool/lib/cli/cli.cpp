@@ -96,7 +96,8 @@ std::size_t width(std::string_view text)
 std::string formatted(bool ru)
 {
     constexpr std::size_t column = 18;
-    std::string text = ru ? "Использование: ./course КОМАНДА\n\n" : "Usage: ./course COMMAND\n\n";
+    std::string text =
+        Text{"Usage: ./course COMMAND\n\n", "Использование: ./course КОМАНДА\n\n"}.in(ru);
     for (const Entry& e : entries()) {
         const std::string& line = e.line.in(ru);
         const std::string& does = e.does.in(ru);
@@ -174,7 +175,7 @@ int run(const std::vector<std::string>& args)
     if (const std::optional<UsageAnswer> answer = usage_answer(args)) {
         if (answer->first)
             say(*answer->first);
-        (answer->on_standard_output ? std::cout : std::cerr) << shown(usage()) << std::flush;
+        (answer->on_standard_output ? std::cout : std::cerr) << localized(usage()) << std::flush;
         return answer->status;
     }
     std::optional<Course> course = Course::handed_over();

@@ -70,16 +70,17 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
 int list_command(Course& course)
 {
     const Catalog& c = course.catalog();
-    std::cout << shown({"The course's programs (./course run NAME); each one's source is in its "
-                        "directory:\n\n",
-                        "Программы курса (./course run ИМЯ); исходный код каждой — в её "
-                        "каталоге:\n\n"});
+    std::cout << localized(
+        {"The course's programs (./course run NAME); each one's source is in its "
+         "directory:\n\n",
+         "Программы курса (./course run ИМЯ); исходный код каждой — в её "
+         "каталоге:\n\n"});
     for (const Program& p : c.programs) {
-        std::cout << row(p.name, shown(p.about));
+        std::cout << row(p.name, localized(p.about));
         std::cout << row("", source_files(course, p.dir));
     }
     if (!c.own.empty()) {
-        std::cout << shown({"\nPrograms of your own:\n\n", "\nСвои программы:\n\n"});
+        std::cout << localized({"\nPrograms of your own:\n\n", "\nСвои программы:\n\n"});
         for (const OwnProgram& p : c.own)
             std::cout << row(p.name, source_files(course, p.dir));
     }

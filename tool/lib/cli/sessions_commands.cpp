@@ -35,7 +35,8 @@ void show_output(const LimitedRun& r)
         kept += line.size();
     }
     const std::string more = std::to_string(r.out.size() - kept + r.out_more);
-    std::cerr << shown({"    … and " + more + " bytes more\n", "    … и ещё " + more + " байт\n"});
+    std::cerr << localized(
+        {"    … and " + more + " bytes more\n", "    … и ещё " + more + " байт\n"});
 }
 
 int check_sessions(const std::string& name, const Sessions& s, const std::string& program)
@@ -49,15 +50,15 @@ int check_sessions(const std::string& name, const Sessions& s, const std::string
         say_case(name, c, {r.reason, r.reason});
         show_input(std::cerr, c);
         if (r.verdict == Verdict::Output) {
-            std::cerr << shown({"  written:\n", "  выведено:\n"});
+            std::cerr << localized({"  written:\n", "  выведено:\n"});
             show_output(r.run);
         } else if (r.run.out != c.output()) {
-            std::cerr << shown(
+            std::cerr << localized(
                 {"  expected (-) and written (+):\n", "  ожидалось (-) и выведено (+):\n"});
             show_difference(std::cerr, c.output(), r.run.out);
         }
         if (!r.run.err.empty())
-            std::cerr << shown({"  on standard error:\n", "  в поток ошибок:\n"}) << r.run.err;
+            std::cerr << localized({"  on standard error:\n", "  в поток ошибок:\n"}) << r.run.err;
     }
     const std::string count = std::to_string(s.cases.size());
     if (failed == 0) {

@@ -52,7 +52,7 @@ struct Unusable : std::runtime_error {
 
 [[noreturn]] void unusable(const std::string& en, const std::string& ru)
 {
-    throw Unusable(tr(en, ru));
+    throw Unusable(localized({en, ru}));
 }
 
 // ---- the request, as the command line gave it (grade.h) ------------------------
@@ -173,8 +173,9 @@ bool build(Submission& s, const Recipe& r, const fs::path& scratch)
     if (messages.size() > messages_kept)
         messages.resize(messages_kept);
     if (!built.exit.exited)
-        messages += tr("the compiler did not end within ", "компилятор не завершился за ") +
-                    std::to_string(compile_limit.count()) + tr(" s\n", " с\n");
+        messages +=
+            localized({"the compiler did not end within ", "компилятор не завершился за "}) +
+            std::to_string(compile_limit.count()) + localized({" s\n", " с\n"});
     s.graded.hints = hints_for(messages);
     return false;
 }
@@ -470,8 +471,8 @@ int grade_class(const Command& cmd)
     for (const Graded& row : grades.rows) {
         all = all && row.passed() == grades.cases.size();
         if (!row.built)
-            say(row.student + " did not compile: " + first_error(row.messages),
-                row.student + " не компилируется: " + first_error(row.messages));
+            say({row.student + " did not compile: " + first_error(row.messages),
+                 row.student + " не компилируется: " + first_error(row.messages)});
     }
     write_file(cmd.csv, table_csv(grades));
     write_file(cmd.html, page_html(grades));
@@ -493,8 +494,8 @@ int grade(const GradeRequest& request)
     } catch (const SandboxError& e) {
         say(e.what());
     } catch (const std::exception& e) {
-        say(std::string("cannot grade: ") + e.what(),
-            std::string("не удаётся проверить: ") + e.what());
+        say({std::string("cannot grade: ") + e.what(),
+             std::string("не удаётся проверить: ") + e.what()});
     }
     return 2;
 }

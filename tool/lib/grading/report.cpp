@@ -26,10 +26,10 @@ std::string total(const Grades& g, const Graded& row)
 std::vector<std::vector<std::string>> cells(const Grades& g)
 {
     std::vector<std::vector<std::string>> table;
-    std::vector<std::string> header{tr("student", "ученик")};
+    std::vector<std::string> header{localized({"student", "ученик"})};
     for (const Case& c : g.cases)
         header.push_back(c.name);
-    header.push_back(tr("total", "итог"));
+    header.push_back(localized({"total", "итог"}));
     table.push_back(std::move(header));
     for (const Graded& row : g.rows) {
         std::vector<std::string> line{row.student};
@@ -83,15 +83,17 @@ void append_input(std::string& page, const Case& c)
     for (const Step& st : c.steps)
         if (st.kind == Step::In)
             lines += html_escape(st.source.empty() ? quote(st.text) : st.source) + "\n";
-    page += "<div class=\"label\">" + html_escape(tr("typed:", "набрано:")) + "</div>\n";
-    page += "<pre>" + (lines.empty() ? html_escape(tr("nothing", "ничего")) : lines) + "</pre>\n";
+    page += "<div class=\"label\">" + html_escape(localized({"typed:", "набрано:"})) + "</div>\n";
+    page += "<pre>" + (lines.empty() ? html_escape(localized({"nothing", "ничего"})) : lines) +
+            "</pre>\n";
 }
 
 void append_difference(std::string& page, const Case& c, const CaseResult& r)
 {
-    page += "<div class=\"label\">" +
-            html_escape(tr("expected (−) and written (+):", "ожидалось (−) и выведено (+):")) +
-            "</div>\n<pre>";
+    page +=
+        "<div class=\"label\">" +
+        html_escape(localized({"expected (−) and written (+):", "ожидалось (−) и выведено (+):"})) +
+        "</div>\n<pre>";
     // A flood differs in every line: the first lines tell it.
     const std::vector<DiffLine> lines = difference(c.output(), r.run.out);
     const std::size_t shown = std::min(lines.size(), diff_lines_shown);
@@ -109,14 +111,15 @@ void append_difference(std::string& page, const Case& c, const CaseResult& r)
         }
     }
     if (shown < lines.size())
-        page += "<span class=\"skipped\">  " +
-                html_escape(tr("… and ", "… и ещё ") + std::to_string(lines.size() - shown) +
-                            tr(" lines more", " строк")) +
-                "</span>";
+        page +=
+            "<span class=\"skipped\">  " +
+            html_escape(localized({"… and ", "… и ещё "}) + std::to_string(lines.size() - shown) +
+                        localized({" lines more", " строк"})) +
+            "</span>";
     if (r.run.out_more > 0)
         page += "<span class=\"skipped\">  " +
-                html_escape(tr("… and ", "… и ещё ") + std::to_string(r.run.out_more) +
-                            tr(" bytes more", " байт")) +
+                html_escape(localized({"… and ", "… и ещё "}) + std::to_string(r.run.out_more) +
+                            localized({" bytes more", " байт"})) +
                 "</span>";
     page += "</pre>\n";
 }
@@ -199,15 +202,15 @@ std::string page_html(const Grades& g)
     std::size_t all_passed = 0;
     for (const Graded& row : g.rows)
         all_passed += row.passed() == g.cases.size() ? 1 : 0;
-    const std::string title = tr("Grades: ", "Оценки: ") + g.exercise;
+    const std::string title = localized({"Grades: ", "Оценки: "}) + g.exercise;
 
-    std::string page = "<!DOCTYPE html>\n<html lang=\"" + tr("en", "ru") +
+    std::string page = "<!DOCTYPE html>\n<html lang=\"" + localized({"en", "ru"}) +
                        "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + html_escape(title) +
                        "</title>\n<style>" + page_style + "</style>\n</head>\n<body>\n";
     page += "<h1>" + html_escape(title) + "</h1>\n<p class=\"summary\">" +
-            html_escape(tr("Students: ", "Учеников: ") + std::to_string(g.rows.size()) +
-                        tr(", cases: ", ", случаев: ") + std::to_string(g.cases.size()) +
-                        tr(", every case right: ", ", все случаи верны: ") +
+            html_escape(localized({"Students: ", "Учеников: "}) + std::to_string(g.rows.size()) +
+                        localized({", cases: ", ", случаев: "}) + std::to_string(g.cases.size()) +
+                        localized({", every case right: ", ", все случаи верны: "}) +
                         std::to_string(all_passed)) +
             "</p>\n";
 
@@ -239,7 +242,7 @@ std::string page_html(const Grades& g)
         page += "<h2>" + html_escape(row.student) + "</h2>\n";
         if (!row.built) {
             page += "<h3 id=\"" + anchor(r, 0) + "\">" +
-                    html_escape(tr("did not compile", "не компилируется")) + "</h3>\n";
+                    html_escape(localized({"did not compile", "не компилируется"})) + "</h3>\n";
             for (const std::string& hint : row.hints)
                 page += "<p>" + html_escape(hint) + "</p>\n";
             page += "<pre>" + html_escape(row.messages) + "</pre>\n";
@@ -250,7 +253,7 @@ std::string page_html(const Grades& g)
             if (result.verdict == Verdict::None)
                 continue;
             page += "<h3 id=\"" + anchor(r, c) + "\">" +
-                    html_escape(tr("case ", "случай ") + g.cases[c].name + ": " +
+                    html_escape(localized({"case ", "случай "}) + g.cases[c].name + ": " +
                                 verdict_word(result.verdict)) +
                     " <span class=\"reason\">" + html_escape(result.reason) + "</span></h3>\n";
             append_input(page, g.cases[c]);
@@ -258,8 +261,8 @@ std::string page_html(const Grades& g)
                 append_difference(page, g.cases[c], result);
             if (!result.run.err.empty())
                 page += "<div class=\"label\">" +
-                        html_escape(tr("on standard error:", "в поток ошибок:")) + "</div>\n<pre>" +
-                        html_escape(result.run.err.substr(0, 4096)) + "</pre>\n";
+                        html_escape(localized({"on standard error:", "в поток ошибок:"})) +
+                        "</div>\n<pre>" + html_escape(result.run.err.substr(0, 4096)) + "</pre>\n";
         }
     }
     page += "</body>\n</html>\n";

@@ -48,7 +48,7 @@ std::string new_file_header(const std::string& name)
 void show_err(const std::string& err)
 {
     if (!err.empty())
-        std::cerr << shown({"  on standard error:\n", "  в поток ошибок:\n"}) << err;
+        std::cerr << localized({"  on standard error:\n", "  в поток ошибок:\n"}) << err;
 }
 
 }  // namespace
@@ -60,12 +60,12 @@ void show_input(std::ostream& out, const Case& c)
         if (st.kind != Step::In)
             continue;
         if (!any)
-            out << shown({"  typed:\n", "  набрано:\n"});
+            out << localized({"  typed:\n", "  набрано:\n"});
         any = true;
         out << "    " << (st.source.empty() ? quote(st.text) : st.source) << "\n";
     }
     if (!any)
-        out << shown({"  typed: nothing\n", "  набрано: ничего\n"});
+        out << localized({"  typed: nothing\n", "  набрано: ничего\n"});
 }
 
 void show_difference(std::ostream& out, std::string_view expected, std::string_view written)
@@ -191,13 +191,14 @@ int record(const std::string& name, const std::string& file, const std::string& 
                 break;
             say_case(name, c, {"recorded anew", "записан заново"});
             if (r.out != c.output()) {
-                std::cerr << shown({"  before (-) and now (+):\n", "  было (-) и стало (+):\n"});
+                std::cerr << localized(
+                    {"  before (-) and now (+):\n", "  было (-) и стало (+):\n"});
                 show_difference(std::cerr, c.output(), r.out);
             } else {
-                std::cerr << shown({"  the same output; where input is read or a key awaited "
-                                    "changed\n",
-                                    "  вывод тот же; изменилось, где читается ввод или ждётся "
-                                    "клавиша\n"});
+                std::cerr << localized({"  the same output; where input is read or a key awaited "
+                                        "changed\n",
+                                        "  вывод тот же; изменилось, где читается ввод или ждётся "
+                                        "клавиша\n"});
             }
             break;
         }

@@ -16,7 +16,7 @@ bool russian()
 
 void say(const Text& text)
 {
-    say(std::string_view(shown(text)));
+    say(std::string_view(localized(text)));
 }
 
 void say(std::string_view line)

@@ -50,7 +50,7 @@ inline Text operator+(std::string_view same, Text b)
 bool russian();
 
 // The text in the user's language.
-inline const std::string& shown(const Text& text)
+inline const std::string& localized(const Text& text)
 {
     return text.in(russian());
 }
@@ -59,15 +59,5 @@ inline const std::string& shown(const Text& text)
 void say(const Text& text);
 // The same for a line that is the same in both (a file's own message).
 void say(std::string_view line);
-
-// The older forms, until their callers are written with Text.
-inline const std::string& tr(const std::string& en, const std::string& ru)
-{
-    return russian() ? ru : en;
-}
-inline void say(const std::string& en, const std::string& ru)
-{
-    say(Text{en, ru});
-}
 
 }  // namespace course
