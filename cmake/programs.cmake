@@ -235,7 +235,7 @@ function(course_read_programs list_file)
     set(english "${COURSE_PROGRAMS_ERROR}")
     set(COURSE_PROGRAMS_RU ON)
     course_parse_programs("${list_file}")
-    file(WRITE "${catalog}" "# ${list_file} is broken:\nerror|${english}|${COURSE_PROGRAMS_ERROR}\n")
+    file(WRITE "${catalog}" "# ${list_file} is broken:\nerror|en|${english}\nerror|ru|${COURSE_PROGRAMS_ERROR}\n")
     # A line that begins with a blank CMake shows as it is, not wrapped.
     message(FATAL_ERROR " ${english}")
   endif()

@@ -566,12 +566,14 @@ class CourseEditedLesson : public CourseCommand, public testing::WithParamInterf
 
 TEST_P(CourseEditedLesson, ShowsTheCompilersMessages)
 {
+    build_tool();
     share_compiles_ = false;  // the messages name the copy's own files
     const Edit& e = GetParam();
     edit("lessons/russian_echo/main.cpp", "    return 0;\n", e.line + "    return 0;\n");
     auto r = run({"run", "russian_echo"}, "Эхо\n");
     EXPECT_EQ(r.out, e.out);
-    EXPECT_EQ(r.err.substr(0, first_build("russian_echo").size()), first_build("russian_echo"));
+    const std::string building = "course: building russian_echo ...\n";
+    EXPECT_EQ(r.err.substr(0, building.size()), building);
     for (const auto& text : e.err_holds)
         EXPECT_NE(r.err.find(text), std::string::npos) << "missing: " << text << "\nin:\n" << r.err;
     // The build tools' own lines are not the student's business.
@@ -631,6 +633,35 @@ TEST_P(CourseQtPairWithoutLocale, ShowsOnlyTheReceiversMessage)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CourseQtPairWithoutLocale, testing::ValuesIn(pair_runs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the course's tool holds itself to its sources -------------------------------
+
+// A maintainer edits the tool: the next command rebuilds it and is answered
+// by the new one; a tool that does not compile is said so, with the
+// compiler's messages.
+TEST_F(CourseCommand, ToolRebuildsItselfWhenItsSourcesChange)
+{
+    ASSERT_EQ(run({"list"}).err, tool_first);
+    edit("tool/lib/cli/programs_commands.cpp", "\"The course's programs (./course run NAME)",
+         "\"The programs of the course (./course run NAME)");
+    auto rebuilt = run({"list"});
+    EXPECT_EQ(rebuilt.err, "course: building the course's tool ...\n");
+    EXPECT_EQ(rebuilt.out.substr(0, 47), "The programs of the course (./course run NAME);");
+    EXPECT_EQ(rebuilt.exit.code, 0);
+    auto again = run({"list"});
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(again.out, rebuilt.out);
+
+    edit("tool/lib/cli/programs_commands.cpp", "int list_command(Course& course)",
+         "int list_command(Course& course) broken");
+    auto broken = run({"list"});
+    EXPECT_NE(broken.err.find("programs_commands.cpp"), std::string::npos) << broken.err;
+    const std::string last = "course: the course's tool did not build (the messages are above)\n";
+    EXPECT_EQ(broken.err.substr(broken.err.size() - std::min(broken.err.size(), last.size())),
+              last);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_EQ(broken.exit.code, 1);
+}
 
 // ---- the Qt pair kept together ----------------------------------------------------
 

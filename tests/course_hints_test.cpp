@@ -398,9 +398,10 @@ TEST_P(CourseHints, EachBrokenEditGetsItsHints)
     const Build& b = GetParam();
     if (course_tree::find_in_path(b.cxx).empty())
         GTEST_SKIP() << b.cxx << " is not installed";
-    share_compiles_ = false;  // the messages name the copy's own files
     course::Env env = {b.russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
                        std::string("CXX=") + b.cxx};
+    build_tool(env);
+    share_compiles_ = false;  // the messages name the copy's own files
     const bool russian_messages = b.russian && !b.clang && gcc_speaks_russian();
     for (const Broken& e : broken_edits()) {
         SCOPED_TRACE(e.name);

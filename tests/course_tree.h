@@ -30,8 +30,9 @@
 
 namespace course_tree {
 
-// The first run in a copy configures its build and compiles the frame too.
-inline constexpr std::chrono::seconds build_time{100};
+// The first run in a copy configures its build and compiles the course's
+// tool and the frame too.
+inline constexpr std::chrono::seconds build_time{300};
 
 inline const course::Env russian = {"LANG=ru_RU.UTF-8"};
 
@@ -121,8 +122,25 @@ protected:
     {
         if (share_compiles_)
             share_compiles(env);
+        else
+            env.push_back("CCACHE_DISABLE=1");
         return course::Spawn((dir_ / "course").string(), std::move(args), std::move(env),
                              (dir_ / cwd).string());
+    }
+
+    // Builds the course's tool in the copy, as its first command does,
+    // through the compiler cache the copies share even where the test turns
+    // the sharing off for the programs it builds: the tool's objects are
+    // the same in every copy. ENV as the test's own commands have it (CXX).
+    void build_tool(course::Env env = course::utf8_env()) const
+    {
+        if (dir_.empty())
+            return;
+        share_compiles(env);
+        auto r = course::run(
+            course::Spawn((dir_ / "course").string(), {"list"}, std::move(env), dir_.string()), "",
+            build_time);
+        ASSERT_EQ(r.exit.code, 0) << r.err;
     }
 
     // Every copy builds the same sources with the same flags: with ccache,
@@ -131,7 +149,8 @@ protected:
     // copy, so that one copy's objects serve another's. (The objects' debug
     // information then names the first copy's files, and the compiler's
     // messages name them relative to the copy: a test that reads either
-    // turns this off.)
+    // turns this off for its own commands, which then compile without the
+    // cache, after build_tool().)
     void share_compiles(course::Env& env) const
     {
         if (access("/usr/bin/ccache", X_OK) != 0)

@@ -76,8 +76,12 @@ void PrintTo(const Broken& b, std::ostream* os)
 }
 
 const Broken broken[] = {
-    {"ProgramsTxtBroken", "# broken\nerror|lessons/programs.txt:4: a field is missing|нет поля\n",
-     "lessons/programs.txt:4: a field is missing"},
+    {"ProgramsTxtBroken",
+     "# broken\nerror|en|lessons/programs.txt:4: 5 fields, not four (a '|' in a description?)\n"
+     "error|ru|lessons/programs.txt:4: полей 5\n",
+     "lessons/programs.txt:4: 5 fields, not four (a '|' in a description?)"},
+    {"ErrorWithoutLanguage", "error|lessons/programs.txt:4: broken\n",
+     "programs.list:1: an error record names no language; configure the build again"},
     {"UnknownRecord", head + "lesson|echo\n",
      "programs.list:3: unknown record 'lesson'; configure the build again"},
     {"FieldMissing", head + "program|echo|lesson|echoes\n",
@@ -112,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Lists, BrokenCatalog, testing::ValuesIn(broken),
 TEST(Catalog, BrokenProgramsTxtIsToldInBothLanguages)
 {
     try {
-        course::parse_catalog("error|programs.txt:2: broken|programs.txt:2: сломано\n", "list");
+        course::parse_catalog("error|en|programs.txt:2: broken\nerror|ru|programs.txt:2: сломано\n",
+                              "list");
         FAIL() << "read without an error";
     } catch (const CatalogError& e) {
         EXPECT_EQ(e.text.ru, "programs.txt:2: сломано");
@@ -221,7 +226,7 @@ TEST_F(CatalogHolds, NotWithoutTheList)
 
 TEST_F(CatalogHolds, NotWhenItSaysProgramsTxtIsBroken)
 {
-    write("build/programs.list", "error|a|б\n", 200);
+    write("build/programs.list", "error|en|a\nerror|ru|б\n", 200);
     EXPECT_FALSE(holds());
 }
 

@@ -132,6 +132,7 @@ std::string Catalog::dir_of(std::string_view name) const
 Catalog parse_catalog(std::string_view text, const std::string& file)
 {
     Catalog c;
+    Text error;
     bool placed = false, ruled = false;
     int number = 0;
     while (!text.empty()) {
@@ -150,8 +151,10 @@ Catalog parse_catalog(std::string_view text, const std::string& file)
                            std::to_string(f.size() - 1));
         };
         if (kind == "error") {
-            expect(3);
-            throw CatalogError({f[1], f[2]});
+            if (f.size() < 3 || (f[1] != "en" && f[1] != "ru"))
+                broken(file, number, "an error record names no language");
+            const std::string_view text = line.substr(kind.size() + f[1].size() + 2);
+            (f[1] == "en" ? error.en : error.ru) = std::string(text);
         } else if (kind == "places") {
             expect(3);
             c.list_file = f[1];
@@ -213,6 +216,8 @@ Catalog parse_catalog(std::string_view text, const std::string& file)
             broken(file, number, "unknown record '" + kind + "'");
         }
     }
+    if (!error.en.empty() || !error.ru.empty())
+        throw CatalogError(error);
     if (!placed || !ruled)
         broken(file, number, placed ? "no name rule" : "no places record");
     for (Catalog::Scan& s : c.scans)

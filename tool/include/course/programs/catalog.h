@@ -4,7 +4,7 @@
 // The configure reads lessons/programs.txt and the folders of my/
 // (cmake/programs.cmake holds the rules and their messages) and writes what
 // it found into the build's directory: programs.list, one record a line, its
-// fields between '|' (no field holds one):
+// fields between '|':
 //
 //   places|LIST|OWN                   where the programs are: the list of the
 //                                     course's (lessons/programs.txt; each
@@ -31,11 +31,13 @@
 //   scan|DIR/*/FILE                   a pattern that was looked for, followed
 //   found|DIR/SUB/FILE                by what it found: once it finds
 //                                     otherwise, the list is out of date
-//   error|ENGLISH|RUSSIAN             instead of the rest: programs.txt has a
-//                                     broken line, "FILE:LINE: what is wrong"
+//   error|en|TEXT                     instead of the rest: programs.txt has a
+//   error|ru|TEXT                     broken line, "FILE:LINE: what is wrong"
+//                                     in English and in Russian; TEXT is the
+//                                     rest of the line, '|' and all
 //
 // Lines that begin with '#' are comments; paths are relative to the course's
-// directory.
+// directory. No field holds a '|' but an error's TEXT.
 //
 // Reading throws CatalogError and nothing else but std::bad_alloc. A Catalog
 // is a value: several threads may read one at once.
