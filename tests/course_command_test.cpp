@@ -634,6 +634,24 @@ TEST_P(CourseQtPairWithoutLocale, ShowsOnlyTheReceiversMessage)
 INSTANTIATE_TEST_SUITE_P(Cases, CourseQtPairWithoutLocale, testing::ValuesIn(pair_runs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- what the tool asks of the script ----------------------------------------------
+
+// A set of packages the tool asks for: one that is there installs nothing and
+// says nothing; one the script does not know is refused. Neither needs the
+// tool.
+TEST_F(CourseCommand, ScriptInstallsASetOnlyWhereItIsMissing)
+{
+    if (find_in_path("bwrap").empty())
+        GTEST_SKIP() << "bubblewrap is not installed";
+    auto there = course::run(course({"--install", "sandbox"}), "", 20s);
+    EXPECT_EQ(there.err, "");
+    EXPECT_EQ(there.exit.code, 0);
+    auto unknown = course::run(course({"--install", "everything"}, russian), "", 20s);
+    EXPECT_EQ(unknown.err, "course: нет набора пакетов 'everything'\n");
+    EXPECT_EQ(unknown.exit.code, 2);
+    EXPECT_FALSE(fs::exists(dir_ / "build"));
+}
+
 // ---- the course's tool holds itself to its sources -------------------------------
 
 // A maintainer edits the tool: the next command rebuilds it and is answered

@@ -6,7 +6,7 @@
 #include "course/grading/grade.h"
 
 #include <iostream>
-#include <system_error>
+#include <exception>
 
 namespace course::cli {
 
@@ -208,7 +208,7 @@ int run(const std::vector<std::string>& args)
         return bench_command(*course);
     } catch (const Stop& s) {
         return s.status;
-    } catch (const std::system_error& e) {
+    } catch (const std::exception& e) {
         say({std::string("cannot go on: ") + e.what(),
              std::string("не удаётся продолжить: ") + e.what()});
         return 2;
