@@ -5,8 +5,8 @@
 #include "course.h"
 #include "course/grading/grade.h"
 
-#include <iostream>
 #include <exception>
+#include <iostream>
 
 namespace course::cli {
 
@@ -170,31 +170,37 @@ std::optional<UsageAnswer> usage_answer(const std::vector<std::string>& args)
         false, 2, Text{"unknown command '" + verb + "'", "неизвестная команда '" + verb + "'"}};
 }
 
+int started_without_the_script(std::string_view verb)
+{
+    const std::string command(verb);
+    say({"./course starts the tool: run ./course " + command,
+         "инструмент запускает ./course: выполните ./course " + command});
+    return 2;
+}
+
 int run(const std::vector<std::string>& args)
 {
-    if (const std::optional<UsageAnswer> answer = usage_answer(args)) {
-        if (answer->first)
-            say(*answer->first);
-        (answer->on_standard_output ? std::cout : std::cerr) << localized(usage()) << std::flush;
-        return answer->status;
-    }
     std::optional<Course> course = Course::handed_over();
-    const std::string& verb = args[0];
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
     try {
         if (course)
             refresh_tool(*course, args);
+        if (const std::optional<UsageAnswer> answer = usage_answer(args)) {
+            if (answer->first)
+                say(*answer->first);
+            (answer->on_standard_output ? std::cout : std::cerr)
+                << localized(usage()) << std::flush;
+            return answer->status;
+        }
+        const std::string& verb = args[0];
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (verb == "check")
             return check_command(course, rest);
         if (verb == "record")
             return record_command(course, rest);
         if (verb == "grade")
             return grade_command(course, rest);
-        if (!course) {
-            say({"./course starts the tool: run ./course " + verb,
-                 "инструмент запускает ./course: выполните ./course " + verb});
-            return 2;
-        }
+        if (!course)
+            return started_without_the_script(verb);
         if (verb == "list")
             return list_command(*course);
         if (verb == "run")

@@ -111,6 +111,7 @@ Found Course::resolve(std::string_view arg, int unknown_status)
 
 bool Course::build_for_run(const Found& found)
 {
+    install("build");
     bool announced = false;
     auto announce = [&] {
         if (!announced)
@@ -190,6 +191,7 @@ void refresh_tool(const Course& course, const std::vector<std::string>& args)
     const std::string list = course.build().inputs_file("course_tool");
     if (ec || up_to_date(self, list))
         return;
+    course.install("build");
     bool rebuilt = false;
     const RunBuild::Built built = course.build().build("course_tool", [&] {
         rebuilt = true;

@@ -87,6 +87,10 @@ int grade_command(std::optional<Course>& course, const std::vector<std::string>&
 int test_command(Course& course, const std::vector<std::string>& args);
 int bench_command(Course& course);
 
+// What a command that needs the course says where the tool was started
+// without the script; the exit status.
+int started_without_the_script(std::string_view verb);
+
 // Runs a command of the build tools in the foreground; stops the command
 // with its status when it fails.
 void must_run(const Command& command);

@@ -145,14 +145,7 @@ int supervise_pair(const Command& launcher)
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGCHLD})
         sigaddset(&awaited, sig);
     sigprocmask(SIG_BLOCK, &awaited, &before);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        try {
-            exec_command(launcher);
-        } catch (...) {
-        }
-        _exit(127);
-    }
+    const pid_t pid = start_command(launcher);
     int status = 0;
     for (bool waiting = pid > 0; waiting;) {
         siginfo_t info{};

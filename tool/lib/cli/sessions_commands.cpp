@@ -126,13 +126,6 @@ int sessions_of_program(Course& course, bool recording, const std::string& arg, 
     return chdir(course.user_dir().c_str()) == 0 ? status : 2;
 }
 
-int without_the_script()
-{
-    say({"./course starts the tool: run ./course",
-         "инструмент запускает ./course: выполните ./course"});
-    return 2;
-}
-
 }  // namespace
 
 int check_command(std::optional<Course>& course, const std::vector<std::string>& args)
@@ -140,7 +133,7 @@ int check_command(std::optional<Course>& course, const std::vector<std::string>&
     if (file_form(args))
         return sessions_of(false, args[4], args[1], args[3]);
     if (!course)
-        return without_the_script();
+        return started_without_the_script("check");
     std::vector<std::string> names = args;
     if (names.empty()) {
         const Catalog& c = course->catalog();
@@ -170,7 +163,7 @@ int record_command(std::optional<Course>& course, const std::vector<std::string>
     if (file_form(args))
         return sessions_of(true, args[4], args[1], args[3]);
     if (!course)
-        return without_the_script();
+        return started_without_the_script("record");
     return sessions_of_program(*course, true, args[0], 1) == 0 ? 0 : 1;
 }
 

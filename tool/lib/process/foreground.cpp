@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -21,8 +22,8 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-// What the child needs, made before the fork: after it the child makes only
-// async-signal-safe calls until exec.
+// The command as the system takes it: its path, and its argument and
+// environment arrays.
 class Prepared {
 public:
     explicit Prepared(const Command& c) : cwd_(c.cwd)
@@ -50,7 +51,41 @@ public:
         env_.push_back(nullptr);
     }
 
-    // In the child, or in place of this process.
+    // Starts it as a child, its standard output and error on OUTPUT where
+    // that is not -1; its process id, or -1 where it cannot start. The child
+    // shares this process's memory until its exec (posix_spawn), which
+    // spares the copying of a fork: `./course run` starts a lesson so.
+    pid_t spawn(int output = -1) const
+    {
+        if (path_.empty())
+            return -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (output != -1) {
+            posix_spawn_file_actions_adddup2(&actions, output, 1);
+            posix_spawn_file_actions_adddup2(&actions, output, 2);
+        }
+        if (!cwd_.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, cwd_.c_str());
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t all, none;
+        sigfillset(&all);
+        sigdelset(&all, SIGKILL);
+        sigdelset(&all, SIGSTOP);
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attr, &all);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        pid_t pid = -1;
+        const int failed =
+            posix_spawn(&pid, path_.c_str(), &actions, &attr, argv_.data(), env_.data());
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&actions);
+        return failed != 0 ? -1 : pid;
+    }
+
+    // In place of this process; returns where it cannot.
     void exec() const
     {
         struct sigaction default_action = {};
@@ -98,21 +133,10 @@ Ended run_foreground(const Command& command)
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGINT, &ignore, &old_int);
     sigaction(SIGQUIT, &ignore, &old_quit);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prepared.exec();
-        _exit(127);
-    }
-    const int fork_errno = errno;
-    Ended e;
-    if (pid > 0)
-        e = wait_for(pid);
+    const pid_t pid = prepared.spawn();
+    const Ended e = pid > 0 ? wait_for(pid) : Ended{127, 0};
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);
-    if (pid < 0) {
-        errno = fork_errno;
-        system_failed("fork");
-    }
     return e;
 }
 
@@ -122,17 +146,11 @@ Ended run_reading_lines(const Command& command, const std::function<void(std::st
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         system_failed("pipe");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(ends[1], 1);
-        dup2(ends[1], 2);
-        prepared.exec();
-        _exit(127);
-    }
+    const pid_t pid = prepared.spawn(ends[1]);
     close(ends[1]);
     if (pid < 0) {
         close(ends[0]);
-        system_failed("fork");
+        return {127, 0};
     }
     std::string pending;
     char buf[4096];
@@ -152,6 +170,11 @@ Ended run_reading_lines(const Command& command, const std::function<void(std::st
     if (!pending.empty())
         line(pending);
     return wait_for(pid);
+}
+
+pid_t start_command(const Command& command)
+{
+    return Prepared(command).spawn();
 }
 
 void exec_command(const Command& command)

@@ -4,16 +4,18 @@
 // reaches the command as it would from a prompt. This is unlike Process
 // (process.h), which gives every child a session of its own and pipes.
 //
-// Each function throws std::system_error where the system refuses a pipe or
-// a fork; a program that cannot be started is the shell's status 127. The
-// child gets every signal at its default and none blocked, whatever the tool
-// set for itself. run_foreground() changes this process's dispositions of
-// SIGINT and SIGQUIT while it waits: call these from one thread only.
+// run_reading_lines() throws std::system_error where the system refuses a
+// pipe, exec_command() where the program cannot start; a program that cannot
+// be started otherwise is the shell's status 127. The child gets every
+// signal at its default and none blocked, whatever the tool set for itself. run_foreground()
+// changes this process's dispositions of SIGINT and SIGQUIT while it waits: call these from one
+// thread only.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace course {
@@ -43,6 +45,11 @@ Ended run_foreground(const Command& command);
 // each line to `line` as it comes, without its line end; standard input is
 // the tool's. Returns once the command has ended and its output is read.
 Ended run_reading_lines(const Command& command, const std::function<void(std::string_view)>& line);
+
+// Starts the command with the tool's standard input, output and error and
+// returns at once: its process id, or -1 where it cannot start. The caller
+// waits for it.
+pid_t start_command(const Command& command);
 
 // Runs the command in place of this process: on success it does not return.
 [[noreturn]] void exec_command(const Command& command);
