@@ -25,11 +25,12 @@ std::vector<std::string> files_ending(const std::string& course_dir, const std::
 {
     std::vector<std::string> found;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(course_dir + "/" + dir, ec)) {
+    const fs::path where = fs::path(course_dir) / dir;
+    for (const auto& e : fs::directory_iterator(where, ec)) {
         const std::string name = e.path().filename().string();
         if (name.size() > ending.size() &&
             name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
-            found.push_back(dir + "/" + name);
+            found.push_back((fs::path(dir) / name).string());
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -211,6 +212,7 @@ void refresh_tool(const Course& course, const std::vector<std::string>& args)
     std::vector<std::string> argv_strings{self};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argv_strings.size() + 1);
     for (std::string& a : argv_strings)
         argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -33,10 +33,11 @@ std::string source_files(const Course& course, const std::string& dir)
     }
     std::sort(cpp.begin(), cpp.end());
     std::sort(h.begin(), h.end());
-    std::string out = at + dir + "/main.cpp";
+    const std::string shown_dir = at + dir + "/";
+    std::string out = shown_dir + "main.cpp";
     for (const auto* files : {&cpp, &h})
         for (const std::string& f : *files)
-            out += " " + at + dir + "/" + f;
+            out.append(" ").append(shown_dir).append(f);
     return out;
 }
 

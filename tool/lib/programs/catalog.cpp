@@ -61,15 +61,17 @@ std::vector<std::string> scan(const std::string& course_dir, const std::string& 
         return found;
     const std::string dir = pattern.substr(0, star);
     const std::string file = pattern.substr(star + 3);
-    DIR* d = opendir((course_dir + "/" + dir).c_str());
+    const std::string at = course_dir + "/";
+    DIR* d = opendir((at + dir).c_str());
     if (d == nullptr)
         return found;
     while (const dirent* e = readdir(d)) {
         const std::string sub = e->d_name;
         if (sub == "." || sub == "..")
             continue;
-        const std::string path = dir + "/" + sub + "/" + file;
-        if (stamp_of(course_dir + "/" + path).exists)
+        std::string path = dir;
+        path.append("/").append(sub).append("/").append(file);
+        if (stamp_of(at + path).exists)
             found.push_back(path);
     }
     closedir(d);
@@ -79,7 +81,7 @@ std::vector<std::string> scan(const std::string& course_dir, const std::string& 
 
 }  // namespace
 
-NameRule::NameRule(std::string pattern, Text breaks)
+NameRule::NameRule(const std::string& pattern, Text breaks)
     : re_(std::make_shared<const std::regex>(pattern, std::regex::extended)),
       breaks_(std::move(breaks))
 {
@@ -251,8 +253,9 @@ bool catalog_current(const std::string& build_dir, const std::string& course_dir
     } catch (const CatalogError&) {
         return false;
     }
+    const std::string at = course_dir + "/";
     for (const std::string& input : c.inputs) {
-        const Stamp s = stamp_of(course_dir + "/" + input);
+        const Stamp s = stamp_of(at + input);
         if (s.exists && newer(s.time, list.time))
             return false;
     }

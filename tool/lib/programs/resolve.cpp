@@ -64,6 +64,25 @@ Text not_built(const OwnProgram& own, const std::string& course_dir)
                 "; переименуйте каталог и имя в его CMakeLists.txt"};
 }
 
+// What a new program NAME is told where DIR (from the course's directory)
+// is there already.
+std::optional<Text> already_there(const std::string& name, const std::string& dir,
+                                  const std::string& course_dir)
+{
+    const fs::path path = fs::path(course_dir) / dir;
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        return Text{"'" + name + "' is taken: there is already a directory " + dir +
+                        "/. Choose another name.",
+                    "имя '" + name + "' занято: уже есть каталог " + dir +
+                        "/. Выберите другое имя."};
+    if (fs::exists(fs::symlink_status(path, ec)))
+        return Text{"'" + name + "' is taken: there is already a file " + dir +
+                        ". Choose another name.",
+                    "имя '" + name + "' занято: уже есть файл " + dir + ". Выберите другое имя."};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string cmake_line(const std::string& course_dir, std::string_view name)
@@ -141,21 +160,13 @@ std::optional<Text> name_refused(const Catalog& catalog, std::string_view name,
                         " runs it). Choose another name.",
                     "имя '" + n + "' занято: это программа курса (./course run " + n +
                         " запускает её). Выберите другое имя."};
-    const std::string first = as_lesson ? catalog.lessons_dir : catalog.own_dir;
-    const std::string second = as_lesson ? catalog.own_dir : catalog.lessons_dir;
-    for (const std::string& dir : {first + "/" + n, second + "/" + n}) {
-        const fs::path path = fs::path(course_dir) / dir;
-        std::error_code ec;
-        if (fs::is_directory(path, ec))
-            return Text{"'" + n + "' is taken: there is already a directory " + dir +
-                            "/. Choose another name.",
-                        "имя '" + n + "' занято: уже есть каталог " + dir +
-                            "/. Выберите другое имя."};
-        if (fs::exists(fs::symlink_status(path, ec)))
-            return Text{"'" + n + "' is taken: there is already a file " + dir +
-                            ". Choose another name.",
-                        "имя '" + n + "' занято: уже есть файл " + dir + ". Выберите другое имя."};
-    }
+    // Its own folder first, then the other: a lesson over a program of one's
+    // own, or the other way round, would hide one of them.
+    const std::string first = (as_lesson ? catalog.lessons_dir : catalog.own_dir) + "/" + n;
+    const std::string second = (as_lesson ? catalog.own_dir : catalog.lessons_dir) + "/" + n;
+    for (const std::string* dir : {&first, &second})
+        if (std::optional<Text> taken = already_there(n, *dir, course_dir))
+            return taken;
     if (catalog.is_reserved(name))
         return Text{"'" + n + "' is reserved for the build. Choose another name.",
                     "имя '" + n + "' занято под сборку. Выберите другое имя."};

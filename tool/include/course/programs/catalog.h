@@ -92,7 +92,7 @@ struct OwnProgram {
 class NameRule {
 public:
     NameRule() = default;
-    NameRule(std::string pattern, Text breaks);
+    NameRule(const std::string& pattern, Text breaks);
 
     bool admits(std::string_view name) const;
     // What a name that breaks the rule is told after it.
