@@ -29,9 +29,9 @@ const std::vector<Entry>& entries()
         {"run",
          {"run NAME [ARG...]", "run ИМЯ [АРГ...]"},
          {"build the program NAME (installing what running needs) and\n"
-          "run it; NAME may be its directory too: lessons/builtin_types/\n",
+          "run it; NAME may be a path too: lessons/builtin_types/\n",
           "собрать программу ИМЯ (поставив то, что нужно для запуска)\n"
-          "и запустить её; ИМЯ можно дать и каталогом: lessons/builtin_types/\n"}},
+          "и запустить её; ИМЯ можно дать путём: lessons/builtin_types/\n"}},
         {"debug",
          {"debug NAME [ARG...]", "debug ИМЯ [АРГ...]"},
          {"build the program NAME and start it in the gdb debugger,\n"
@@ -46,8 +46,8 @@ const std::vector<Entry>& entries()
           "затем: ./course run ИМЯ\n"}},
         {"new --lesson",
          {"new --lesson NAME", "new --lesson ИМЯ"},
-         {"make a lesson of the course in lessons/NAME/, its line at the\n"
-          "end of lessons/programs.txt to fill in (TEACHERS.md)\n",
+         {"make a lesson in lessons/NAME/ and its line at the end of\n"
+          "lessons/programs.txt, to fill in (TEACHERS.md)\n",
           "сделать урок курса в lessons/ИМЯ/ и его строку в конце\n"
           "lessons/programs.txt, чтобы её дописать (TEACHERS.ru.md)\n"}},
         {"check",
@@ -72,7 +72,7 @@ const std::vector<Entry>& entries()
         {"test",
          {"test [PRESET...]", "test [ПРЕСЕТ...]"},
          {"build with GCC, Clang, libc++, the sanitizers and for\n"
-          "Windows, and run every test; test unit: the quick tests alone\n",
+          "Windows, and run every test; test unit runs the quick ones\n",
           "собрать GCC, Clang, с libc++, с санитайзерами и для\n"
           "Windows и запустить все тесты; test unit — только быстрые\n"}},
         {"bench",
