@@ -1,6 +1,7 @@
-# The course's list of programs (programs.txt): its one reader, used by the
-# build and, run as a script, by ./course. Whoever reads the list reads it
-# here, with the same rules and the same messages.
+# The course's list of programs (lessons/programs.txt): its one reader, used
+# by the build, which writes what it read for the course's tool and the
+# tests (programs.list in the build, course/programs/catalog.h), and by the
+# check of the READMEs' tables.
 #
 # The grammar, line by line:
 #   - an empty line, or one of blanks only: nothing;
@@ -13,15 +14,6 @@
 #     program's directory, named as the program, holds a main.cpp and a
 #     CMakeLists.txt. No field is empty and none holds a '|'.
 # A line that breaks a rule is an error that names it: programs.txt:LINE.
-#
-# Run as a script (cmake [-DRU=1] -P cmake/programs.cmake), it writes the
-# list for ./course to standard error, one record a line, fields between
-# '|':
-#   rule|COURSE_NAME_RULE
-#   program|NAME|KIND|ENGLISH|RUSSIAN   (each program, in the order of the course)
-#   own|NAME                            (each program of one's own)
-# and on a broken line, instead, "error|programs.txt:LINE: what is wrong" (in
-# Russian with -DRU=1) and exits with an error.
 include_guard(GLOBAL)
 # The rules of the build's CMake version here also when run as a script
 # (return(PROPAGATE), IN_LIST); a function keeps those it was defined with.
@@ -171,9 +163,6 @@ function(course_parse_programs list_file)
   set(COURSE_PROGRAM_ROWS "${rows}" PARENT_SCOPE)
 endfunction()
 
-# Sets OUT to the programs of one's own in SOURCE_DIR, by name: every other
-# directory there, named as a program, that holds a main.cpp and a
-# CMakeLists.txt. LISTED are the course's programs.
 # The program that DIR/NAME/CMakeLists.txt builds: the name given to its
 # first add_lesson() or add_executable(), into OUT (empty: none). A folder
 # copied under a new name still names the old one.
@@ -189,6 +178,27 @@ function(course_program_target source_dir name out)
   set(${out} "${target}" PARENT_SCOPE)
 endfunction()
 
+# Whether the build can build the program of one's own SOURCE_DIR/NAME, into
+# OUT: "built"; "other" when its CMakeLists.txt builds another target (a
+# folder copied under a new name), "none" when it builds none, "taken" when
+# the build has a target of that name already. The build leaves out all but
+# "built", and ./course says why (from the list the build writes).
+function(course_own_program_state source_dir name out)
+  course_program_target("${source_dir}" "${name}" target)
+  if(target STREQUAL "")
+    set(${out} none PARENT_SCOPE)
+  elseif(NOT target STREQUAL name)
+    set(${out} other PARENT_SCOPE)
+  elseif(TARGET ${name} OR name IN_LIST COURSE_CMAKE_TARGETS)
+    set(${out} taken PARENT_SCOPE)
+  else()
+    set(${out} built PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Sets OUT to the programs of one's own in SOURCE_DIR, by name: every
+# directory there, named as a program, that holds a main.cpp and a
+# CMakeLists.txt. LISTED are the course's programs.
 function(course_own_programs source_dir listed out)
   file(GLOB found RELATIVE "${source_dir}" "${source_dir}/*/main.cpp")
   set(own)
@@ -202,57 +212,107 @@ function(course_own_programs source_dir listed out)
   set(${out} ${own} PARENT_SCOPE)
 endfunction()
 
+# The name of the list the configure writes into the build's directory; the
+# course's library reads it (tool/CMakeLists.txt tells it the name).
+set(COURSE_CATALOG_FILE programs.list)
+
+# Names CMake keeps for targets of its own, whichever generator builds
+# (policy CMP0037): a program of one's own cannot take them either.
+set(COURSE_CMAKE_TARGETS all clean help install test package package_source edit_cache
+  rebuild_cache list_install_components install_strip install_local ZERO_CHECK ALL_BUILD
+  RUN_TESTS INSTALL PACKAGE)
+
 # For the build: reads LIST_FILE into COURSE_LESSONS (kind "lesson") and
-# COURSE_QT_PROGRAMS (kind "qt"), in the order of the course, or stops the
-# configure at a broken line. The checked list goes into the build as
-# programs.list, "NAME KIND" a line, for the tests. A changed list configures
-# the build again.
+# COURSE_QT_PROGRAMS (kind "qt"), in the order of the course, and keeps the
+# rows for course_write_catalog. A broken line stops the configure, and the
+# list in the build says what is wrong, in both languages, for ./course to
+# tell in the user's. A changed list configures the build again.
 function(course_read_programs list_file)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list_file}")
+  set(catalog "${CMAKE_BINARY_DIR}/${COURSE_CATALOG_FILE}")
   course_parse_programs("${list_file}")
   if(COURSE_PROGRAMS_ERROR)
+    set(english "${COURSE_PROGRAMS_ERROR}")
+    set(COURSE_PROGRAMS_RU ON)
+    course_parse_programs("${list_file}")
+    file(WRITE "${catalog}" "# ${list_file} is broken:\nerror|en|${english}\nerror|ru|${COURSE_PROGRAMS_ERROR}\n")
     # A line that begins with a blank CMake shows as it is, not wrapped.
-    message(FATAL_ERROR " ${COURSE_PROGRAMS_ERROR}")
+    message(FATAL_ERROR " ${english}")
   endif()
   set(lessons)
   set(qt)
-  set(listed "")
   foreach(name kind IN ZIP_LISTS COURSE_PROGRAMS COURSE_PROGRAM_KINDS)
     if(kind STREQUAL "lesson")
       list(APPEND lessons ${name})
     else()
       list(APPEND qt ${name})
     endif()
-    string(APPEND listed "${name} ${kind}\n")
   endforeach()
-  # Written only when it changed, so a configure does not make it look new.
-  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/programs.list" CONTENT "${listed}" @ONLY)
+  set_property(GLOBAL PROPERTY COURSE_LIST_FILE "${list_file}")
+  set_property(GLOBAL PROPERTY COURSE_PROGRAM_ROWS "${COURSE_PROGRAM_ROWS}")
   set(COURSE_LESSONS ${lessons} PARENT_SCOPE)
   set(COURSE_QT_PROGRAMS ${qt} PARENT_SCOPE)
 endfunction()
 
-# cmake -P cmake/programs.cmake: the list for ./course (see the top).
-if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  get_filename_component(course_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
-  set(COURSE_PROGRAMS_RU "${RU}")
-  course_parse_programs("${course_dir}/lessons/programs.txt")
-  # On standard error, where message() writes without a decoration: CMake
-  # has no plain way to standard output, short of a child process, which
-  # would cost ./course run more than the reading does.
-  if(COURSE_PROGRAMS_ERROR)
-    message(NOTICE "error|${COURSE_PROGRAMS_ERROR}")
-    message(FATAL_ERROR " ${COURSE_PROGRAMS_ERROR}")
-  endif()
-  course_own_programs("${course_dir}/my" "${COURSE_PROGRAMS}" own)
-  set(records "rule|${COURSE_NAME_RULE}|${COURSE_NAME_RULE_EN}|${COURSE_NAME_RULE_RU}\n")
-  string(REGEX REPLACE "([^\n]*\n)" "program|\\1" rows "${COURSE_PROGRAM_ROWS}")
-  string(APPEND records "${rows}")
-  foreach(name IN LISTS own)
-    course_program_target("${course_dir}/my" "${name}" target)
-    string(APPEND records "own|${name}|${target}\n")
+# Sets OUT to every target defined in DIR and the directories below it.
+function(course_targets_below dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    course_targets_below("${sub}" below)
+    list(APPEND targets ${below})
   endforeach()
-  string(REGEX REPLACE "\n$" "" records "${records}")
-  message(NOTICE "${records}")
-endif()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Writes the list of what this build found (course/programs/catalog.h says
+# its records) into the build's directory, from what course_read_programs
+# kept and: OWN_DIR, the directory of one's own programs; OWN, their names,
+# OWN_STATES whether each is built (built, other, none, taken); UNBUILT, the
+# programs of the list this build leaves out; RESERVED, the names the build
+# uses for its own targets. Written at every configure, so that its time is
+# that of the last one.
+function(course_write_catalog)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "OWN_DIR" "OWN;OWN_STATES;UNBUILT;RESERVED")
+  get_property(list_file GLOBAL PROPERTY COURSE_LIST_FILE)
+  get_property(rows GLOBAL PROPERTY COURSE_PROGRAM_ROWS)
+  set(top "${PROJECT_SOURCE_DIR}")
+  file(RELATIVE_PATH list "${top}" "${list_file}")
+  file(RELATIVE_PATH own_dir "${top}" "${arg_OWN_DIR}")
+  set(text "# The course's programs as this build found them, written at each configure\n")
+  string(APPEND text "# (cmake/programs.cmake); the records: tool/include/course/programs/catalog.h\n")
+  string(APPEND text "places|${list}|${own_dir}\n")
+  string(APPEND text "rule|${COURSE_NAME_RULE}|${COURSE_NAME_RULE_EN}|${COURSE_NAME_RULE_RU}\n")
+  string(REGEX REPLACE "([^\n]*\n)" "program|\\1" program_rows "${rows}")
+  string(APPEND text "${program_rows}")
+  foreach(name IN LISTS arg_UNBUILT)
+    string(APPEND text "unbuilt|${name}\n")
+  endforeach()
+  foreach(name state IN ZIP_LISTS arg_OWN arg_OWN_STATES)
+    course_program_target("${arg_OWN_DIR}" "${name}" target)
+    string(APPEND text "own|${name}|${target}|${state}\n")
+  endforeach()
+  set(reserved ${arg_RESERVED} ${COURSE_CMAKE_TARGETS})
+  list(REMOVE_DUPLICATES reserved)
+  foreach(name IN LISTS reserved)
+    if(name MATCHES "${COURSE_NAME_RULE}")
+      string(APPEND text "reserved|${name}\n")
+    endif()
+  endforeach()
+  # What the list was read from; a change there means configure again.
+  set(inputs "${list}" cmake/programs.cmake CMakePresets.json CMakeUserPresets.json)
+  file(GLOB own_lists RELATIVE "${top}" "${arg_OWN_DIR}/*/CMakeLists.txt")
+  foreach(input IN LISTS inputs own_lists)
+    string(APPEND text "input|${input}\n")
+  endforeach()
+  foreach(file main.cpp CMakeLists.txt)
+    string(APPEND text "scan|${own_dir}/*/${file}\n")
+    file(GLOB found RELATIVE "${top}" "${arg_OWN_DIR}/*/${file}")
+    foreach(path IN LISTS found)
+      string(APPEND text "found|${path}\n")
+    endforeach()
+  endforeach()
+  file(WRITE "${CMAKE_BINARY_DIR}/${COURSE_CATALOG_FILE}" "${text}")
+endfunction()
 
 cmake_policy(POP)

@@ -3,11 +3,14 @@
 // locale. Every case runs the script in a copy of the repository's files (a
 // fresh clone, as far as the script can tell), so no case changes the
 // checkout; the copy is removed at the end.
+#include "course/process/proc.h"
 #include "course_tree.h"
 #include "qt_pair.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -33,15 +36,16 @@ struct Refusal {
     std::string err;
 };
 
-void PrintTo(const Refusal& r, std::ostream* os)
-{
-    *os << r.name;
-}
-
 const std::string see_list = "course: ./course list names them all.\n";
 
-// A name that is no program: the nearest names are suggested by the
-// course's tool, which the first of them builds.
+// What the first command in a fresh tree says first: the script builds the
+// course's tool, which answers every command.
+const std::string tool_first =
+    "course: building the course's tool (the first build takes a while) ...\n";
+const std::string tool_first_russian =
+    "course: собираю инструмент курса (первая сборка идёт дольше) ...\n";
+
+// A name that is no program: the nearest names are suggested.
 const Refusal unknown_names[] = {
     {"UnknownName_NearestSuggested",
      {"run", "buitin_types"},
@@ -123,32 +127,30 @@ const Refusal refusals[] = {
      "start with a digit (for example: my_program)\n"},
 };
 
-class CourseRefuses : public CourseCommand, public testing::WithParamInterface<Refusal> {};
-
-TEST_P(CourseRefuses, SaysWhyAndChangesNothing)
+// The refusals in one copy of the tree: the first command builds the
+// course's tool; none changes a file of the tree.
+TEST_F(CourseCommand, NewRefusesWhatItCannotTake)
 {
-    const Refusal& c = GetParam();
-    auto before = files();
-    auto r = course::run(course(c.args, c.env), "", 20s);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(r.exit.exited);
-    EXPECT_EQ(r.exit.code, 1);
-    EXPECT_EQ(files(), before);
+    ASSERT_EQ(run({"list"}).err, tool_first);
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(c.name);
+        auto before = files(false);
+        auto r = course::run(course(c.args, c.env), "", 20s);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.exit.exited);
+        EXPECT_EQ(r.exit.code, 1);
+        EXPECT_EQ(files(false), before);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CourseRefuses, testing::ValuesIn(refusals),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // The unknown names in one copy of the tree: the first builds the course's
-// tool for the suggestions (once; its build is no change of the tree's
-// files), and from then on each is refused at once, changing nothing.
+// tool (once; its build is no change of the tree's files), and from then on
+// each is refused at once, changing nothing.
 TEST_F(CourseCommand, UnknownNamesGetTheNearestSuggested)
 {
     auto first = course::run(course({"run", "qqq"}), "", course_tree::build_time);
-    EXPECT_EQ(first.err, "course: building the course's tool ...\n"
-                         "course: there is no program named 'qqq'.\n" +
-                             see_list);
+    EXPECT_EQ(first.err, tool_first + "course: there is no program named 'qqq'.\n" + see_list);
     for (const Refusal& c : unknown_names) {
         SCOPED_TRACE(c.name);
         auto before = files(false);
@@ -172,11 +174,6 @@ struct Usage {
     std::string err_begins;
 };
 
-void PrintTo(const Usage& u, std::ostream* os)
-{
-    *os << u.name;
-}
-
 const std::string usage_line = "Usage: ./course COMMAND\n";
 
 const Usage usages[] = {
@@ -195,23 +192,24 @@ const Usage usages[] = {
     {"NewWithoutName", {"new"}, course::utf8_env(), 2, "", usage_line},
 };
 
-class CourseUsage : public CourseCommand, public testing::WithParamInterface<Usage> {};
-
-TEST_P(CourseUsage, ShownWithItsExitStatus)
+// What the usage alone answers, in one copy of the tree: once the first
+// command has built the course's tool, each line gets the usage whole on
+// the stream and with the status it should, and nothing else.
+TEST_F(CourseCommand, UsageShownWithItsExitStatus)
 {
-    const Usage& c = GetParam();
-    auto r = course::run(course(c.args, c.env), "", 20s);
-    EXPECT_EQ(r.out.substr(0, c.out_begins.size()), c.out_begins);
-    EXPECT_EQ(r.err.substr(0, c.err_begins.size()), c.err_begins);
-    // The usage goes to one of the two, whole: its last line is help's.
-    EXPECT_NE((c.code == 0 ? r.out : r.err).find("help"), std::string::npos);
-    EXPECT_EQ((c.code == 0 ? r.err : r.out), "");
-    EXPECT_TRUE(r.exit.exited);
-    EXPECT_EQ(r.exit.code, c.code);
+    ASSERT_EQ(run({"list"}).err, tool_first);
+    for (const Usage& c : usages) {
+        SCOPED_TRACE(c.name);
+        auto r = course::run(course(c.args, c.env), "", 20s);
+        EXPECT_EQ(r.out.substr(0, c.out_begins.size()), c.out_begins);
+        EXPECT_EQ(r.err.substr(0, c.err_begins.size()), c.err_begins);
+        // The usage goes to one of the two, whole: its last line is help's.
+        EXPECT_NE((c.code == 0 ? r.out : r.err).find("help"), std::string::npos);
+        EXPECT_EQ((c.code == 0 ? r.err : r.out), "");
+        EXPECT_TRUE(r.exit.exited);
+        EXPECT_EQ(r.exit.code, c.code);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, CourseUsage, testing::ValuesIn(usages),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- programs.txt: a broken line is refused where the list is read ----------
 
@@ -284,13 +282,13 @@ TEST_P(CourseBrokenProgramsLine, RefusedByTheBuildAndTheScriptWithItsLine)
 
     for (const auto& args : {std::vector<std::string>{"list"}, {"run", "russian_echo"}}) {
         SCOPED_TRACE(args[0]);
-        auto r = course::run(course(args), "", 20s);
-        EXPECT_EQ(r.err, "course: " + where + problem + "\n");
+        auto r = course::run(course(args), "", build_time);
+        EXPECT_EQ(r.err, tool_first + "course: " + where + problem + "\n");
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.exit.exited);
         EXPECT_EQ(r.exit.code, 1);
     }
-    EXPECT_FALSE(fs::exists(dir_ / "build")) << "the script went on to build";
+    EXPECT_FALSE(fs::exists(run_build() / "tool")) << "the script went on to build";
 
     auto configure = course::run(course::Spawn(find_in_path("cmake"), {"--preset", "run"},
                                                course::utf8_env(), dir_.string()),
@@ -309,15 +307,15 @@ TEST_F(CourseCommand, BrokenProgramsLineInRussian)
 {
     int line = line_of("lessons/programs.txt", "\nfunc_math ") + 1;
     edit("lessons/programs.txt", "\nfunc_math ", "\nfunc_math | урок |");
-    auto r = course::run(course({"list"}, russian), "", 20s);
-    EXPECT_EQ(r.err, "course: lessons/programs.txt:" + std::to_string(line) +
+    auto r = course::run(course({"list"}, russian), "", build_time);
+    EXPECT_EQ(r.err, tool_first_russian + "course: lessons/programs.txt:" + std::to_string(line) +
                          ": полей 6, а не четыре (знак '|' в описании?): строка программы — это "
                          "имя | вид | по-английски | по-русски\n");
     EXPECT_EQ(r.exit.code, 1);
 }
 
 // Empty lines, lines of blanks and comments are no programs; the build
-// writes the checked list for the tests, "NAME KIND" a line.
+// writes the checked list, which the tool and the tests read.
 TEST_F(CourseCommand, BlankAndCommentLinesAreNoPrograms)
 {
     edit("lessons/programs.txt", "\nfunc_math ",
@@ -331,18 +329,19 @@ TEST_F(CourseCommand, BlankAndCommentLinesAreNoPrograms)
                                                course::utf8_env(), dir_.string()),
                                  "", build_time);
     ASSERT_EQ(configure.exit.code, 0) << configure.err;
-    std::string list = read_file(dir_ / course_tree::run_build / "programs.list");
-    const std::string first =
-        "russian_echo lesson\nbuiltin_types lesson\nfunc_input lesson\nfunc_math lesson\n";
-    EXPECT_EQ(list.substr(0, first.size()), first) << list;
-    // The Qt pair wherever the list has it (a teacher may add lessons after it),
-    // and no line of the list is a blank or a comment.
-    EXPECT_NE(list.find("\narg_recv qt\narg_launch qt\n"), std::string::npos) << list;
-    EXPECT_EQ(list.find("\n\n"), std::string::npos) << list;
-    EXPECT_EQ(list.find('#'), std::string::npos) << list;
+    std::vector<std::string> names;
+    for (const course::Program& p : course::read_catalog(run_build().string()).programs)
+        names.push_back(p.name + (p.kind == course::ProgramKind::Qt ? " qt" : ""));
+    const std::vector<std::string> first = {"russian_echo", "builtin_types", "func_input",
+                                            "func_math"};
+    ASSERT_GE(names.size(), first.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4), first);
+    const auto pair = std::find(names.begin(), names.end(), "arg_recv qt");
+    ASSERT_NE(pair, names.end());
+    EXPECT_EQ(pair + 1 == names.end() ? "" : *(pair + 1), "arg_launch qt");
 
-    // With run's build there the script keeps what it read; a changed list
-    // is read again.
+    // With run's build there the tool reads the list the build wrote; a
+    // changed programs.txt is read again, by a configure.
     ASSERT_EQ(run({"list"}).exit.code, 0);
     int line = line_of("lessons/programs.txt", "\nfunc_math ") + 1;
     edit("lessons/programs.txt", "\nfunc_math ", "\n func_math ");
@@ -400,17 +399,19 @@ TEST_F(CourseCommand, ReadmeTableCheckNamesTheWrongRow)
 
 // ---- runs that build --------------------------------------------------------------
 
+// The first run in a fresh tree builds the course's tool, then the program.
 std::string first_build(const std::string& program)
 {
-    return "course: building " + program + " (the first build takes a while) ...\n";
+    return tool_first + "course: building " + program + " ...\n";
 }
 
 // `./course new` and then `./course run`, with no other edit anywhere.
 TEST_F(CourseCommand, NewProgramRunsWithNoOtherEdit)
 {
     auto made = run({"new", "my_prog"});
-    EXPECT_EQ(made.err, "course: made my/my_prog/main.cpp and my/my_prog/CMakeLists.txt; edit "
-                        "main.cpp, then: ./course run my_prog\n");
+    EXPECT_EQ(made.err, tool_first +
+                            "course: made my/my_prog/main.cpp and my/my_prog/CMakeLists.txt; edit "
+                            "main.cpp, then: ./course run my_prog\n");
     EXPECT_EQ(made.exit.code, 0);
 
     // The list shows it after the course's programs, and each program's files.
@@ -424,7 +425,7 @@ TEST_F(CourseCommand, NewProgramRunsWithNoOtherEdit)
 
     auto r = run({"run", "my_prog"}, "Мир\n");
     EXPECT_EQ(r.out, "Моя программа my_prog\nКак тебя зовут?\nПривет, Мир!\n");
-    EXPECT_EQ(r.err, first_build("my_prog"));
+    EXPECT_EQ(r.err, "course: building my_prog ...\n");
     EXPECT_TRUE(r.exit.exited);
     EXPECT_EQ(r.exit.code, 0);
 
@@ -462,7 +463,7 @@ TEST_F(CourseCommand, CheckTakesEachProgramOnItsOwn)
               std::string::npos)
         << r.err;
     // Refused before anything runs: the copy never stood in the build.
-    EXPECT_FALSE(fs::exists(dir_ / course_tree::run_build / "bin/copied"));
+    EXPECT_FALSE(fs::exists(run_build() / "bin/copied"));
 
     EXPECT_EQ(run({"check", "russian_echo", "broken"}).exit.code, 1);
     EXPECT_EQ(run({"check", "nosuch", "russian_echo"}).exit.code, 2);
@@ -503,7 +504,7 @@ TEST_F(CourseCommand, RunsByNameOrDirectory)
 // log started the program at once.
 TEST_F(CourseCommand, BuiltProgramStartsWithoutAskingTheBuild)
 {
-    const fs::path log = dir_ / course_tree::run_build / "course-build.log";
+    const fs::path log = run_build() / "course-build.log";
     auto run_without_build = [&](const char* after) {
         SCOPED_TRACE(after);
         fs::remove(log);
@@ -518,10 +519,9 @@ TEST_F(CourseCommand, BuiltProgramStartsWithoutAskingTheBuild)
     // Rebuilt by hand: the first run finds the program newer than its list
     // of what it is made from, asks the build, and writes the list anew.
     edit("lessons/russian_echo/main.cpp", "    return 0;\n", "    // edited\n    return 0;\n");
-    auto built = course::run(
-        course::Spawn(find_in_path("cmake"), {"--build", (dir_ / course_tree::run_build).string(),
-                                              "--target", "russian_echo"}),
-        "", build_time);
+    auto built = course::run(course::Spawn(find_in_path("cmake"), {"--build", run_build().string(),
+                                                                   "--target", "russian_echo"}),
+                             "", build_time);
     ASSERT_EQ(built.exit.code, 0) << built.out << built.err;
     ASSERT_EQ(run({"run", "russian_echo"}, "Эхо\n").exit.code, 0);
     run_without_build("rebuilt by hand");
@@ -568,12 +568,14 @@ class CourseEditedLesson : public CourseCommand, public testing::WithParamInterf
 
 TEST_P(CourseEditedLesson, ShowsTheCompilersMessages)
 {
+    build_tool();
     share_compiles_ = false;  // the messages name the copy's own files
     const Edit& e = GetParam();
     edit("lessons/russian_echo/main.cpp", "    return 0;\n", e.line + "    return 0;\n");
     auto r = run({"run", "russian_echo"}, "Эхо\n");
     EXPECT_EQ(r.out, e.out);
-    EXPECT_EQ(r.err.substr(0, first_build("russian_echo").size()), first_build("russian_echo"));
+    const std::string building = "course: building russian_echo ...\n";
+    EXPECT_EQ(r.err.substr(0, building.size()), building);
     for (const auto& text : e.err_holds)
         EXPECT_NE(r.err.find(text), std::string::npos) << "missing: " << text << "\nin:\n" << r.err;
     // The build tools' own lines are not the student's business.
@@ -633,5 +635,111 @@ TEST_P(CourseQtPairWithoutLocale, ShowsOnlyTheReceiversMessage)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CourseQtPairWithoutLocale, testing::ValuesIn(pair_runs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what the tool asks of the script ----------------------------------------------
+
+// A set of packages the tool asks for: one that is there installs nothing and
+// says nothing; one the script does not know is refused. Neither needs the
+// tool.
+TEST_F(CourseCommand, ScriptInstallsASetOnlyWhereItIsMissing)
+{
+    if (find_in_path("bwrap").empty())
+        GTEST_SKIP() << "bubblewrap is not installed";
+    auto there = course::run(course({"--install", "sandbox"}), "", 20s);
+    EXPECT_EQ(there.err, "");
+    EXPECT_EQ(there.exit.code, 0);
+    auto unknown = course::run(course({"--install", "everything"}, russian), "", 20s);
+    EXPECT_EQ(unknown.err, "course: нет набора пакетов 'everything'\n");
+    EXPECT_EQ(unknown.exit.code, 2);
+    EXPECT_FALSE(fs::exists(dir_ / "build"));
+}
+
+// ---- the course's tool holds itself to its sources -------------------------------
+
+// A maintainer edits the tool: the next command rebuilds it and is answered
+// by the new one; a tool that does not compile is said so, with the
+// compiler's messages.
+TEST_F(CourseCommand, ToolRebuildsItselfWhenItsSourcesChange)
+{
+    ASSERT_EQ(run({"list"}).err, tool_first);
+    edit("tool/lib/cli/programs_commands.cpp", "\"The course's programs (./course run NAME)",
+         "\"The programs of the course (./course run NAME)");
+    auto rebuilt = run({"list"});
+    EXPECT_EQ(rebuilt.err, "course: building the course's tool ...\n");
+    EXPECT_EQ(rebuilt.out.substr(0, 47), "The programs of the course (./course run NAME);");
+    EXPECT_EQ(rebuilt.exit.code, 0);
+    auto again = run({"list"});
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(again.out, rebuilt.out);
+
+    edit("tool/lib/cli/programs_commands.cpp", "int list_command(Course& course)",
+         "int list_command(Course& course) broken");
+    auto broken = run({"list"});
+    EXPECT_NE(broken.err.find("programs_commands.cpp"), std::string::npos) << broken.err;
+    const std::string last = "course: the course's tool did not build (the messages are above)\n";
+    EXPECT_EQ(broken.err.substr(broken.err.size() - std::min(broken.err.size(), last.size())),
+              last);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_EQ(broken.exit.code, 1);
+}
+
+// ---- the Qt pair kept together ----------------------------------------------------
+
+// The processes of the pair from the copy's build that still run (zombies,
+// which only wait to be reaped, aside).
+std::vector<pid_t> pair_running(const fs::path& bin)
+{
+    std::vector<pid_t> found;
+    for (pid_t pid : course::proc::all()) {
+        std::vector<std::string> argv = course::proc::cmdline(pid);
+        const char state = course::proc_stat(pid).state;
+        if (!argv.empty() && argv[0].rfind(bin.string(), 0) == 0 && state != 0 && state != 'Z')
+            found.push_back(pid);
+    }
+    return found;
+}
+
+bool none_left(const fs::path& bin)
+{
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (!pair_running(bin).empty() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    return pair_running(bin).empty();
+}
+
+// `./course run arg_launch` at a terminal: the receiver the launcher lets go
+// runs in a session of its own, out of reach of Ctrl-C, and the tool ends it
+// with the launcher: on Ctrl-C (the shell's status 130), and when the
+// launcher ends (0).
+TEST_F(CourseCommand, QtPairEndsTogether)
+{
+    if (!fs::exists(course::program("arg_recv.bin")))
+        GTEST_SKIP() << "this build has no Qt";
+    const fs::path bin = run_build() / "bin";
+    {
+        course::Terminal t(course({"run", "arg_launch"}));
+        ASSERT_TRUE(t.wait_for(qt_pair::launched_message().substr(0, 20), build_time))
+            << t.screen();
+        ASSERT_EQ(pair_running(bin).size(), 2u) << t.screen();
+        t.type("\x03");
+        course::Exit e = t.wait_exit();
+        EXPECT_TRUE(e.exited);
+        EXPECT_EQ(e.code, 130);
+        EXPECT_TRUE(none_left(bin));
+    }
+    {
+        course::Terminal t(course({"run", "arg_launch"}));
+        ASSERT_TRUE(t.wait_for(qt_pair::launched_message().substr(0, 20))) << t.screen();
+        std::vector<pid_t> pair = pair_running(bin);
+        ASSERT_EQ(pair.size(), 2u) << t.screen();
+        for (pid_t pid : pair)
+            if (course::proc::cmdline(pid)[0] == (bin / "arg_launch").string())
+                kill(pid, SIGTERM);
+        course::Exit e = t.wait_exit();
+        EXPECT_TRUE(e.exited);
+        EXPECT_EQ(e.code, 0);
+        EXPECT_TRUE(none_left(bin));
+    }
+}
 
 }  // namespace

@@ -142,13 +142,14 @@ public:
     void TestBody() override {}
     void make()
     {
-        share_compiles_ = false;  // the reports name the copy's own files
         SetUp();
         if (dir_.empty())
             return;
+        build_tool();
+        share_compiles_ = false;  // the reports name the copy's own files
         ASSERT_EQ(course::run(course({"new", "mine"}), "", build_time).exit.code, 0);
         std::ofstream(dir_ / "my/mine/main.cpp", std::ios::binary | std::ios::trunc) << program;
-        // The first crash builds the program, and the course's tool too.
+        // The first crash builds the program.
         auto first = course::run(course({"run", "mine", "abort"}), "", 600s);
         ASSERT_TRUE(first.exit.exited) << first.err;
     }

@@ -24,8 +24,9 @@ protected:
     {
         if (course_tree::find_in_path("gdb").empty())
             GTEST_SKIP() << "gdb is not installed";
-        share_compiles_ = false;  // gdb shows the copy's own source lines
         CourseTree::SetUp();
+        build_tool();
+        share_compiles_ = false;  // gdb shows the copy's own source lines
     }
 };
 

@@ -516,7 +516,7 @@ protected:
         const std::string object = "lessons/" + program + "/CMakeFiles/" + program + ".dir/" +
                                    std::filesystem::path(file).filename().string() + ".o";
         return course::run(course::Spawn(course_tree::find_in_path("ninja"),
-                                         {"-C", (dir_ / course_tree::run_build).string(), object},
+                                         {"-C", run_build().string(), object},
                                          {lang}),
                            "", course_tree::build_time);
     }
@@ -596,9 +596,10 @@ TEST_P(CourseHints, RunShowsThemAfterTheCompilersMessages)
     const ThroughRun& b = GetParam();
     if (course_tree::find_in_path(b.cxx).empty())
         GTEST_SKIP() << b.cxx << " is not installed";
-    share_compiles_ = false;  // the messages name the copy's own files
     course::Env env = {b.russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
                        std::string("CXX=") + b.cxx};
+    build_tool(env);
+    share_compiles_ = false;  // the messages name the copy's own files
     const bool russian_messages = b.russian && !b.clang && gcc_speaks_russian();
     for (const char* name : {"MissingSemicolon", "AssignmentForComparison"}) {
         const Broken& e =

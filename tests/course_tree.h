@@ -30,13 +30,11 @@
 
 namespace course_tree {
 
-// The first run in a copy configures its build and compiles the frame too.
-inline constexpr std::chrono::seconds build_time{100};
+// The first run in a copy configures its build and compiles the course's
+// tool and the frame too.
+inline constexpr std::chrono::seconds build_time{300};
 
 inline const course::Env russian = {"LANG=ru_RU.UTF-8"};
-
-// Where ./course builds in a tree (RUN_BUILD in the script).
-inline constexpr const char* run_build = "build/run";
 
 inline std::string find_in_path(const std::string& name)
 {
@@ -106,6 +104,18 @@ protected:
             std::filesystem::remove_all(dir_);
     }
 
+    // Where ./course builds in the copy: the script says it (RUN_BUILD).
+    std::filesystem::path run_build() const
+    {
+        std::istringstream script(read_file(dir_ / "course"));
+        const std::string head = "RUN_BUILD=";
+        for (std::string line; std::getline(script, line);)
+            if (line.rfind(head, 0) == 0)
+                return dir_ / line.substr(head.size());
+        ADD_FAILURE() << "the script names no RUN_BUILD";
+        return dir_ / "build";
+    }
+
     // ./course ARGS... in the copy, from the directory CWD in it.
     course::Spawn course(std::vector<std::string> args, course::Env env = course::utf8_env(),
                          const std::string& cwd = ".") const
@@ -113,6 +123,21 @@ protected:
         share_compiles(env);
         return course::Spawn((dir_ / "course").string(), std::move(args), std::move(env),
                              (dir_ / cwd).string());
+    }
+
+    // Builds the course's tool in the copy, as its first command does,
+    // through the compiler cache the copies share even where the test turns
+    // the sharing off for the programs it builds: the tool's objects are
+    // the same in every copy. ENV as the test's own commands have it (CXX).
+    void build_tool(course::Env env = course::utf8_env()) const
+    {
+        if (dir_.empty())
+            return;
+        share_compiles(env);
+        auto r = course::run(
+            course::Spawn((dir_ / "course").string(), {"list"}, std::move(env), dir_.string()), "",
+            build_time);
+        ASSERT_EQ(r.exit.code, 0) << r.err;
     }
 
     // Every copy builds the same sources with the same flags: with ccache,

@@ -148,11 +148,11 @@ TEST_P(MisbehavingCheck, NamesTheFaultWithinTheLimits)
 {
     const Program& p = GetParam();
     auto started = std::chrono::steady_clock::now();
-    auto r = course::run(
-        course::Spawn(COURSE_TOOL,
-                      {"check", p.name, (dir_ / "sessions.txt").string(), built(p).string()},
-                      {"COURSE_LANGUAGE=en"}),
-        "", 30s);
+    auto r = course::run(course::Spawn(COURSE_TOOL,
+                                       {"check", "--sessions", (dir_ / "sessions.txt").string(),
+                                        "--program", built(p).string(), p.name},
+                                       {"COURSE_LANGUAGE=en"}),
+                         "", 30s);
     auto took = std::chrono::steady_clock::now() - started;
     ASSERT_TRUE(r.exit.exited);
     EXPECT_NE(r.err.find(p.err), std::string::npos) << r.err;

@@ -92,7 +92,8 @@ TEST_P(SessionCheck, CheckSaysSoAndFails)
 {
     const Row& row = GetParam();
     auto r = course::run(
-        course::Spawn(COURSE_TOOL, {"check", "fault", file(), program()}, {"COURSE_LANGUAGE=en"}),
+        course::Spawn(COURSE_TOOL, {"check", "--sessions", file(), "--program", program(), "fault"},
+                      {"COURSE_LANGUAGE=en"}),
         "", std::chrono::seconds(30));
     if (row.verdict == course::Verdict::None) {
         EXPECT_EQ(r.exit.code, 0) << r.err;
@@ -115,11 +116,11 @@ TEST(SessionCheckWords, InRussian)
 {
     const std::string sessions = (fs::temp_directory_path() / "session_check_ru.txt").string();
     std::ofstream(sessions, std::ios::binary) << session(true);
-    auto r = course::run(
-        course::Spawn(COURSE_TOOL,
-                      {"check", "fault", sessions, std::string(SESSION_FAULTS) + "/reads_early"},
-                      {"COURSE_LANGUAGE=ru"}),
-        "", std::chrono::seconds(30));
+    auto r = course::run(course::Spawn(COURSE_TOOL,
+                                       {"check", "--sessions", sessions, "--program",
+                                        std::string(SESSION_FAULTS) + "/reads_early", "fault"},
+                                       {"COURSE_LANGUAGE=ru"}),
+                         "", std::chrono::seconds(30));
     fs::remove(sessions);
     EXPECT_EQ(r.exit.code, 1);
     EXPECT_NE(r.err.find("course: fault, случай Usual: программа читает ввод раньше, чем выводит "

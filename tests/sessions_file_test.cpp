@@ -47,8 +47,10 @@ protected:
     course::Result tool(const std::string& verb, const std::string& name = "cat",
                         const std::string& program = "/bin/cat") const
     {
-        return course::run(
-            course::Spawn(COURSE_TOOL, {verb, name, file(), program}, {"COURSE_LANGUAGE=en"}), "");
+        return course::run(course::Spawn(COURSE_TOOL,
+                                         {verb, "--sessions", file(), "--program", program, name},
+                                         {"COURSE_LANGUAGE=en"}),
+                           "");
     }
 
     fs::path dir_;

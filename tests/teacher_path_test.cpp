@@ -1,9 +1,14 @@
 // The teacher's path, in a copy of the tree: a changed caption is named by
-// ./course check and taken by ./course record; a lesson added by the three
-// documented steps (its folder, its line in programs.txt with its README
-// rows, ./course record) is checked, and the generic tests of this build,
-// run on the copy, take it in by name with no other edit.
+// ./course check and taken by ./course record; a lesson added by the
+// documented steps (./course new --lesson, its line in programs.txt filled
+// in with its README rows, ./course record) is checked, and the generic
+// tests of this build, run on the copy, take it in by name with no other
+// edit.
 #include "course_tree.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +38,7 @@ protected:
                            course::Env env) const
     {
         env.push_back("COURSE_TEST_SOURCE_DIR=" + dir_.string());
-        env.push_back("COURSE_TEST_BUILD_DIR=" + (dir_ / course_tree::run_build).string());
+        env.push_back("COURSE_TEST_BUILD_DIR=" + run_build().string());
         return course::run(course::Spawn(test, {"--gtest_filter=*" + lesson + "*"}, env), "", 300s);
     }
 };
@@ -93,16 +98,34 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
 {
     // The guide's own example name, unless the tree has a lesson of that name.
     const std::string lesson = unused_name("my_lesson");
-    // 1. The folder, made as a program of one's own and moved among the lessons.
-    ASSERT_EQ(run({"new", lesson}).exit.code, 0);
-    std::filesystem::rename(dir_ / "my" / lesson, dir_ / "lessons" / lesson);
-    // 2. Its line in programs.txt, and its row in each README's table.
-    edit("lessons/programs.txt", "\narg_recv ",
-         "\n" + lesson + " | lesson | a greeting | приветствие\narg_recv ");
-    edit("README.md", "| `arg_recv` |",
-         "| `" + lesson + "` | a greeting | a name | the name again |\n| `arg_recv` |");
-    edit("README.ru.md", "| `arg_recv` |",
-         "| `" + lesson + "` | приветствие | имя | то же имя |\n| `arg_recv` |");
+    // 1. The folder, and its line at the end of programs.txt.
+    auto made = slow({"new", "--lesson", lesson});
+    ASSERT_EQ(made.exit.code, 0) << made.err;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "lessons" / lesson / "main.cpp"));
+    // 2. What it shows, in its line and in its row of each README's table,
+    // after the rows of the programs before it.
+    edit("lessons/programs.txt",
+         lesson + " | lesson | what it shows (in English) | что он показывает (по-русски)",
+         lesson + " | lesson | a greeting | приветствие");
+    // The row of the program listed last before it.
+    std::string before;
+    std::istringstream list(read_file(dir_ / "lessons/programs.txt"));
+    for (std::string line; std::getline(list, line);) {
+        const std::string name = line.substr(0, line.find_first_of(" \t|"));
+        if (name == lesson)
+            break;
+        if (!name.empty() && name[0] != '#')
+            before = name;
+    }
+    const std::string last_row = "| `" + before + "` |";
+    auto after_last_row = [&](const std::string& readme, const std::string& row) {
+        std::string text = read_file(dir_ / readme);
+        auto at = text.find('\n', text.find(last_row)) + 1;
+        text.insert(at, row + "\n");
+        std::ofstream(dir_ / readme, std::ios::binary | std::ios::trunc) << text;
+    };
+    after_last_row("README.md", "| `" + lesson + "` | a greeting | a name | the name again |");
+    after_last_row("README.ru.md", "| `" + lesson + "` | приветствие | имя | то же имя |");
     // 3. Record: one case typing nothing, which the lesson asks for a name
     // in, so record says to write the line; a typed name, recorded again.
     auto first = slow({"record", lesson});

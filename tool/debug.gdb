@@ -171,11 +171,10 @@ def _course_explain():
         return
     pid = gdb.selected_inferior().pid
     report = "%s.%d" % (reports, pid)
-    command = [tool, "explain", "0", report, program, "--debugger", "--shown", report,
-               "--course", _course_home]
+    command = [tool, "--explain-fault", report, program, _course_home]
     binary = gdb.selected_inferior().progspace.filename
     if binary:
-        command += ["--program", binary]
+        command += [binary]
     try:
         done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               timeout=20, check=False)

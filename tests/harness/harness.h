@@ -7,6 +7,7 @@
 #pragma once
 
 #include "course/process/process.h"
+#include "course/programs/catalog.h"
 #include "course/sessions/sessions.h"
 #include "course/support/text.h"
 
@@ -30,8 +31,12 @@ std::string from_env(const char* name, std::string otherwise);
 // Full path of a program of that build (its bin/ directory).
 std::string program(std::string_view name);
 
+// The course's programs as the build found them (its list,
+// course/programs/catalog.h); it throws CatalogError where the list cannot
+// be read.
+const Catalog& catalog();
 // The course's programs as programs.txt lists them, in the order of the
-// course: the list the build checked (programs.list in the build).
+// course.
 struct Listed {
     std::string name;
     std::string kind;  // "lesson" (a console lesson) or "qt"

@@ -3,8 +3,6 @@
 #include "harness.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <stdexcept>
 #include <utility>
 
 #ifndef COURSE_BUILD_DIR
@@ -37,17 +35,19 @@ std::string program(std::string_view name)
     return build_dir() + "/bin/" + std::string(name);
 }
 
+const Catalog& catalog()
+{
+    // The list as the build wrote it (course/programs/catalog.h).
+    static const Catalog read = read_catalog(build_dir());
+    return read;
+}
+
 const std::vector<Listed>& listed_programs()
 {
-    // The list as the build checked it: "NAME KIND", a program a line.
     static const std::vector<Listed> listed = [] {
-        const std::string list = build_dir() + "/programs.list";
-        std::ifstream in(list);
-        if (!in)
-            throw std::runtime_error("cannot read " + list);
         std::vector<Listed> v;
-        for (Listed l; in >> l.name >> l.kind;)
-            v.push_back(l);
+        for (const Program& p : catalog().programs)
+            v.push_back({p.name, p.kind == ProgramKind::Qt ? "qt" : "lesson"});
         return v;
     }();
     return listed;
@@ -64,7 +64,7 @@ std::vector<std::string> console_lessons()
 
 std::string sessions_file(std::string_view lesson)
 {
-    return source_dir() + "/lessons/" + std::string(lesson) + "/sessions.txt";
+    return source_dir() + "/" + catalog().dir_of(lesson) + "/sessions.txt";
 }
 
 Result run_lesson(std::string_view name, std::string_view input, const Env& env)

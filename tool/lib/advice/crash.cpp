@@ -1,5 +1,7 @@
 #include "course/advice/crash.h"
 
+#include "course/support/messages.h"
+
 #include "course/support/signals.h"
 
 #include <algorithm>
@@ -674,190 +676,222 @@ bool converts_text(const std::string& function)
 // What a library's function that threw TYPE means, for the student.
 std::string exception_words(const Crash& c, bool ru)
 {
-    auto in = [ru](const char* en, const char* russian_text) {
-        return std::string(ru ? russian_text : en);
-    };
     const std::string& type = c.owner;
     const bool invalid = type == "std::invalid_argument";
     const bool out_of_range = type == "std::out_of_range";
     std::string meaning;
     if (converts_text(c.name) && invalid) {
-        meaning = in("the text is not a number: it must begin with digits (spaces and a sign "
-                     "before them are allowed)",
-                     "текст не является числом: он должен начинаться с цифр (пробелы и знак "
-                     "перед ними допустимы)");
+        meaning = Text{"the text is not a number: it must begin with digits (spaces and a sign "
+                       "before them are allowed)",
+                       "текст не является числом: он должен начинаться с цифр (пробелы и знак "
+                       "перед ними допустимы)"}
+                      .in(ru);
     } else if (converts_text(c.name) && out_of_range) {
-        meaning = in("the number in the text is too big for its type",
-                     "число в тексте слишком велико для своего типа");
+        meaning = Text{"the number in the text is too big for its type",
+                       "число в тексте слишком велико для своего типа"}
+                      .in(ru);
     } else if (c.name == "at" && out_of_range) {
-        meaning = in("the index is past the end: at(i) needs i less than size()",
-                     "индекс за концом: для at(i) нужно, чтобы i было меньше size()");
+        meaning = Text{"the index is past the end: at(i) needs i less than size()",
+                       "индекс за концом: для at(i) нужно, чтобы i было меньше size()"}
+                      .in(ru);
     } else if (c.name == "substr" && out_of_range) {
-        meaning = in("the start is past the end of the string: it must be at most size()",
-                     "начало за концом строки: оно должно быть не больше size()");
+        meaning = Text{"the start is past the end of the string: it must be at most size()",
+                       "начало за концом строки: оно должно быть не больше size()"}
+                      .in(ru);
     } else if (out_of_range) {
-        meaning = in("a position or an index outside what it holds (std::out_of_range)",
-                     "позиция или индекс вне того, что в нём есть (std::out_of_range)");
+        meaning = Text{"a position or an index outside what it holds (std::out_of_range)",
+                       "позиция или индекс вне того, что в нём есть (std::out_of_range)"}
+                      .in(ru);
     } else if (invalid) {
-        meaning = in("a value it cannot take (std::invalid_argument)",
-                     "значение, которое она не принимает (std::invalid_argument)");
+        meaning = Text{"a value it cannot take (std::invalid_argument)",
+                       "значение, которое она не принимает (std::invalid_argument)"}
+                      .in(ru);
     } else if (type == "std::length_error") {
         meaning =
-            in("a size too big (std::length_error)", "слишком большой размер (std::length_error)");
+            Text{"a size too big (std::length_error)", "слишком большой размер (std::length_error)"}
+                .in(ru);
     } else {
-        meaning = type.empty() ? in("see the report", "см. отчёт") : type;
+        meaning = type.empty() ? Text{"see the report", "см. отчёт"}.in(ru) : type;
     }
     const std::string function =
-        c.name.empty() ? in("a function of the library", "функция библиотеки") : c.name + "()";
-    return fill(in("{1} threw an exception that nothing caught: {2}",
-                   "{1} бросила исключение, которое никто не перехватил: {2}"),
+        c.name.empty() ? Text{"a function of the library", "функция библиотеки"}.in(ru)
+                       : c.name + "()";
+    return fill(Text{"{1} threw an exception that nothing caught: {2}",
+                     "{1} бросила исключение, которое никто не перехватил: {2}"}
+                    .in(ru),
                 {function, meaning});
 }
 
 std::string fault_words(const Crash& c, bool ru)
 {
-    auto in = [ru](const char* en, const char* russian_text) {
-        return std::string(ru ? russian_text : en);
-    };
     const std::string line = std::to_string(c.other_line);
     switch (c.kind) {
     case CrashKind::ArrayIndex:
-        return in("an index past the end of an array: it used an element that the array does "
-                  "not have",
-                  "индекс за границей массива: программа обратилась к элементу, которого в "
-                  "массиве нет");
+        return Text{"an index past the end of an array: it used an element that the array does "
+                    "not have",
+                    "индекс за границей массива: программа обратилась к элементу, которого в "
+                    "массиве нет"}
+            .in(ru);
     case CrashKind::LibraryIndex:
-        return in("an index past the end of a vector or a string: v[i] needs i less than "
-                  "v.size()",
-                  "индекс за границей vector или string: в v[i] нужно, чтобы i было меньше "
-                  "v.size()");
+        return Text{"an index past the end of a vector or a string: v[i] needs i less than "
+                    "v.size()",
+                    "индекс за границей vector или string: в v[i] нужно, чтобы i было меньше "
+                    "v.size()"}
+            .in(ru);
     case CrashKind::LibraryCheck:
         if (!c.name.empty() && c.text.find("empty()") != std::string::npos)
-            return fill(in("{1}() of an empty vector or string: there is no element to give; "
-                           "check that it is not empty first",
-                           "{1}() у пустого vector или string: элемента нет; сначала проверьте, "
-                           "что он не пуст"),
+            return fill(Text{"{1}() of an empty vector or string: there is no element to give; "
+                             "check that it is not empty first",
+                             "{1}() у пустого vector или string: элемента нет; сначала проверьте, "
+                             "что он не пуст"}
+                            .in(ru),
                         {c.name});
         if (!c.name.empty() && !c.text.empty())
-            return fill(in("a check of the C++ library failed in {1}(): {2} is false",
-                           "не прошла проверка библиотеки C++ в {1}(): условие {2} ложно"),
+            return fill(Text{"a check of the C++ library failed in {1}(): {2} is false",
+                             "не прошла проверка библиотеки C++ в {1}(): условие {2} ложно"}
+                            .in(ru),
                         {c.name, c.text});
-        return in("a check of the C++ library failed (the report says which)",
-                  "не прошла проверка библиотеки C++ (какая — сказано в отчёте)");
+        return Text{"a check of the C++ library failed (the report says which)",
+                    "не прошла проверка библиотеки C++ (какая — сказано в отчёте)"}
+            .in(ru);
     case CrashKind::NullPointer:
-        return in("a null pointer: it used a pointer that points to nothing",
-                  "нулевой указатель: программа обратилась по указателю, который ни на что не "
-                  "указывает");
+        return Text{"a null pointer: it used a pointer that points to nothing",
+                    "нулевой указатель: программа обратилась по указателю, который ни на что не "
+                    "указывает"}
+            .in(ru);
     case CrashKind::UseAfterFree:
-        return in("use after free: it used memory that was already given back (by delete, or "
-                  "by the container that held it)",
-                  "обращение к освобождённой памяти: программа использовала память, уже "
-                  "отданную (через delete или контейнером, который её держал)");
+        return Text{"use after free: it used memory that was already given back (by delete, or "
+                    "by the container that held it)",
+                    "обращение к освобождённой памяти: программа использовала память, уже "
+                    "отданную (через delete или контейнером, который её держал)"}
+            .in(ru);
     case CrashKind::VectorGrew:
-        return fill(c.other_line > 0
-                        ? in("a vector grew while it was in use: {1}() at line {2} moved its "
-                             "elements to new memory, and this line used their old place; do not "
-                             "add to a vector while a loop walks it",
-                             "vector вырос, пока его использовали: {1}() в строке {2} перенёс его "
-                             "элементы на новое место, а эта строка обратилась к старому; не "
-                             "добавляйте в vector, пока цикл идёт по нему")
-                        : in("a vector grew while it was in use: {1}() moved its elements to new "
-                             "memory, and this line used their old place; do not add to a vector "
-                             "while a loop walks it",
-                             "vector вырос, пока его использовали: {1}() перенёс его элементы на "
-                             "новое место, а эта строка обратилась к старому; не добавляйте в "
-                             "vector, пока цикл идёт по нему"),
-                    {c.name, line});
+        return fill(
+            c.other_line > 0
+                ? Text{"a vector grew while it was in use: {1}() at line {2} moved its "
+                       "elements to new memory, and this line used their old place; do not "
+                       "add to a vector while a loop walks it",
+                       "vector вырос, пока его использовали: {1}() в строке {2} перенёс его "
+                       "элементы на новое место, а эта строка обратилась к старому; не "
+                       "добавляйте в vector, пока цикл идёт по нему"}
+                      .in(ru)
+                : Text{"a vector grew while it was in use: {1}() moved its elements to new "
+                       "memory, and this line used their old place; do not add to a vector "
+                       "while a loop walks it",
+                       "vector вырос, пока его использовали: {1}() перенёс его элементы на "
+                       "новое место, а эта строка обратилась к старому; не добавляйте в "
+                       "vector, пока цикл идёт по нему"}
+                      .in(ru),
+            {c.name, line});
     case CrashKind::DoubleFree:
-        return in("the same memory freed twice: delete of a pointer that was deleted already",
-                  "одна и та же память освобождена дважды: delete указателя, который уже "
-                  "удалён");
+        return Text{"the same memory freed twice: delete of a pointer that was deleted already",
+                    "одна и та же память освобождена дважды: delete указателя, который уже "
+                    "удалён"}
+            .in(ru);
     case CrashKind::DanglingLocal: {
-        const std::string name =
-            c.name.empty() ? in("a local variable", "локальная переменная") : "'" + c.name + "'";
+        const std::string name = c.name.empty()
+                                     ? Text{"a local variable", "локальная переменная"}.in(ru)
+                                     : "'" + c.name + "'";
         const std::string where =
-            c.other_line > 0 ? fill(in(" (line {1})", " (строка {1})"), {line}) : "";
+            c.other_line > 0 ? fill(Text{" (line {1})", " (строка {1})"}.in(ru), {line}) : "";
         if (!c.owner.empty())
-            return fill(in("a pointer or reference to a local variable that is gone: {1}{2} "
-                           "belonged to {3}(), which had already returned; return the value "
-                           "itself, not its address or a reference to it",
-                           "указатель или ссылка на локальную переменную, которой уже нет: {1}{2} "
-                           "принадлежала функции {3}(), а та уже вернула управление; "
-                           "возвращайте само значение, а не его адрес или ссылку на него"),
-                        {name, where, c.owner});
-        return fill(in("a pointer or reference to a variable that is gone: {1}{2} ended with the "
-                       "block { } it was declared in",
-                       "указатель или ссылка на переменную, которой уже нет: {1}{2} кончилась "
-                       "вместе с блоком { }, в котором объявлена"),
+            return fill(
+                Text{"a pointer or reference to a local variable that is gone: {1}{2} "
+                     "belonged to {3}(), which had already returned; return the value "
+                     "itself, not its address or a reference to it",
+                     "указатель или ссылка на локальную переменную, которой уже нет: {1}{2} "
+                     "принадлежала функции {3}(), а та уже вернула управление; "
+                     "возвращайте само значение, а не его адрес или ссылку на него"}
+                    .in(ru),
+                {name, where, c.owner});
+        return fill(Text{"a pointer or reference to a variable that is gone: {1}{2} ended with the "
+                         "block { } it was declared in",
+                         "указатель или ссылка на переменную, которой уже нет: {1}{2} кончилась "
+                         "вместе с блоком { }, в котором объявлена"}
+                        .in(ru),
                     {name, where});
     }
     case CrashKind::SignedOverflow:
-        return in("signed overflow: the result does not fit in its type (an int holds "
-                  "-2147483648 to 2147483647)",
-                  "переполнение знакового целого: результат не помещается в свой тип (int "
-                  "вмещает от -2147483648 до 2147483647)");
+        return Text{"signed overflow: the result does not fit in its type (an int holds "
+                    "-2147483648 to 2147483647)",
+                    "переполнение знакового целого: результат не помещается в свой тип (int "
+                    "вмещает от -2147483648 до 2147483647)"}
+            .in(ru);
     case CrashKind::DivisionByZero:
-        return in("division by zero: an integer divided by 0",
-                  "деление на ноль: целое число разделено на 0");
+        return Text{"division by zero: an integer divided by 0",
+                    "деление на ноль: целое число разделено на 0"}
+            .in(ru);
     case CrashKind::ShiftTooFar:
-        return in("a shift too far: a shift by a negative number, or by as many bits as the "
-                  "type has (32 for int) or more",
-                  "слишком далёкий сдвиг: сдвиг на отрицательное число или на столько битов, "
-                  "сколько их в типе (32 у int), или больше");
+        return Text{"a shift too far: a shift by a negative number, or by as many bits as the "
+                    "type has (32 for int) or more",
+                    "слишком далёкий сдвиг: сдвиг на отрицательное число или на столько битов, "
+                    "сколько их в типе (32 у int), или больше"}
+            .in(ru);
     case CrashKind::MissingReturn:
-        return in("a function that must return a value reached its end without return",
-                  "функция, которая должна вернуть значение, дошла до конца без return");
+        return Text{"a function that must return a value reached its end without return",
+                    "функция, которая должна вернуть значение, дошла до конца без return"}
+            .in(ru);
     case CrashKind::BigLocal:
         if (!c.name.empty())
-            return fill(in("stack overflow: the local variable '{1}' takes {2} MB, more than the "
-                           "stack holds (usually 8 MB); make it a vector instead of an array, or "
-                           "declare it static",
-                           "переполнение стека: локальная переменная '{1}' занимает {2} МБ, "
-                           "больше, чем вмещает стек (обычно 8 МБ); сделайте её vector вместо "
-                           "массива или объявите static"),
+            return fill(Text{"stack overflow: the local variable '{1}' takes {2} MB, more than the "
+                             "stack holds (usually 8 MB); make it a vector instead of an array, or "
+                             "declare it static",
+                             "переполнение стека: локальная переменная '{1}' занимает {2} МБ, "
+                             "больше, чем вмещает стек (обычно 8 МБ); сделайте её vector вместо "
+                             "массива или объявите static"}
+                            .in(ru),
                         {c.name, megabytes(c.bytes)});
-        return fill(in("stack overflow: the local variables of {1}() take {2} MB, more than the "
-                       "stack holds (usually 8 MB); make a big array there a vector",
-                       "переполнение стека: локальные переменные {1}() занимают {2} МБ, больше, "
-                       "чем вмещает стек (обычно 8 МБ); большой массив там сделайте vector"),
+        return fill(Text{"stack overflow: the local variables of {1}() take {2} MB, more than the "
+                         "stack holds (usually 8 MB); make a big array there a vector",
+                         "переполнение стека: локальные переменные {1}() занимают {2} МБ, больше, "
+                         "чем вмещает стек (обычно 8 МБ); большой массив там сделайте vector"}
+                        .in(ru),
                     {c.owner, megabytes(c.bytes)});
     case CrashKind::EndlessCalls:
-        return fill(in("stack overflow: a call that never ends: {1}() is called again and again "
-                       "from this line, and each call waits for the next until the stack is "
-                       "full; make the calls stop at some point",
-                       "переполнение стека: вызов, который никогда не кончается: {1}() "
-                       "вызывается снова и снова из этой строки, и каждый вызов ждёт следующего, "
-                       "пока стек не переполнится; сделайте так, чтобы вызовы где-то "
-                       "останавливались"),
+        return fill(Text{"stack overflow: a call that never ends: {1}() is called again and again "
+                         "from this line, and each call waits for the next until the stack is "
+                         "full; make the calls stop at some point",
+                         "переполнение стека: вызов, который никогда не кончается: {1}() "
+                         "вызывается снова и снова из этой строки, и каждый вызов ждёт следующего, "
+                         "пока стек не переполнится; сделайте так, чтобы вызовы где-то "
+                         "останавливались"}
+                        .in(ru),
                     {c.name});
     case CrashKind::StackOverflow:
-        return in("stack overflow: either a local variable too big for the stack, or a call "
-                  "that never ends",
-                  "переполнение стека: либо локальная переменная слишком велика для стека, "
-                  "либо вызов никогда не кончается");
+        return Text{"stack overflow: either a local variable too big for the stack, or a call "
+                    "that never ends",
+                    "переполнение стека: либо локальная переменная слишком велика для стека, "
+                    "либо вызов никогда не кончается"}
+            .in(ru);
     case CrashKind::LibraryException: return exception_words(c, ru);
     case CrashKind::UncaughtException:
         if (!c.owner.empty() && !c.text.empty())
-            return fill(in("an exception that nothing caught: this line throws {1} (\"{2}\"), "
-                           "and no try/catch around it catches it",
-                           "исключение, которое никто не перехватил: эта строка бросает {1} "
-                           "(«{2}»), и ни один try/catch вокруг неё его не ловит"),
+            return fill(Text{"an exception that nothing caught: this line throws {1} (\"{2}\"), "
+                             "and no try/catch around it catches it",
+                             "исключение, которое никто не перехватил: эта строка бросает {1} "
+                             "(«{2}»), и ни один try/catch вокруг неё его не ловит"}
+                            .in(ru),
                         {c.owner, c.text});
-        return in("an exception that nothing caught: no try/catch around this line catches it",
-                  "исключение, которое никто не перехватил: ни один try/catch вокруг этой "
-                  "строки его не ловит");
+        return Text{"an exception that nothing caught: no try/catch around this line catches it",
+                    "исключение, которое никто не перехватил: ни один try/catch вокруг этой "
+                    "строки его не ловит"}
+            .in(ru);
     case CrashKind::FailedAssert:
         if (!c.text.empty())
-            return fill(in("an assert failed: its condition {1} is false",
-                           "не выполнено условие assert: {1} ложно"),
+            return fill(Text{"an assert failed: its condition {1} is false",
+                             "не выполнено условие assert: {1} ложно"}
+                            .in(ru),
                         {c.text});
-        return in("an assert failed: its condition is false", "не выполнено условие assert");
+        return Text{"an assert failed: its condition is false", "не выполнено условие assert"}.in(
+            ru);
     case CrashKind::OtherUndefined:
-        return in("undefined behaviour (the report says which)",
-                  "неопределённое поведение (какое — сказано в отчёте)");
+        return Text{"undefined behaviour (the report says which)",
+                    "неопределённое поведение (какое — сказано в отчёте)"}
+            .in(ru);
     case CrashKind::OtherMemory:
-        return in("a memory error (the report says which)",
-                  "ошибка работы с памятью (какая — сказано в отчёте)");
+        return Text{"a memory error (the report says which)",
+                    "ошибка работы с памятью (какая — сказано в отчёте)"}
+            .in(ru);
     case CrashKind::Segv: return describe_signal(SIGSEGV, ru);
     case CrashKind::Abort: return describe_signal(SIGABRT, ru);
     case CrashKind::None: break;

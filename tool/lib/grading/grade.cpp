@@ -52,47 +52,16 @@ struct Unusable : std::runtime_error {
 
 [[noreturn]] void unusable(const std::string& en, const std::string& ru)
 {
-    throw Unusable(tr(en, ru));
+    throw Unusable(localized({en, ru}));
 }
 
-// ---- the command line -------------------------------------------------------
+// ---- the request, as the command line gave it (grade.h) ------------------------
 
 struct Command {
     fs::path exercise;
     std::vector<fs::path> submissions;
     std::string csv, html;
 };
-
-Command parse(const std::vector<std::string>& args)
-{
-    Command cmd;
-    std::vector<std::string> paths;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string* target = a.rfind("--csv", 0) == 0    ? &cmd.csv
-                              : a.rfind("--html", 0) == 0 ? &cmd.html
-                                                          : nullptr;
-        const std::string option = a.substr(0, a.find('='));
-        if (target != nullptr && (option == "--csv" || option == "--html")) {
-            if (a.size() > option.size())
-                *target = a.substr(option.size() + 1);
-            else if (i + 1 < args.size())
-                *target = args[++i];
-            if (target->empty())
-                unusable(option + " needs a file name", "после " + option + " нужно имя файла");
-        } else if (a.size() > 1 && a[0] == '-') {
-            unusable("grade has no option '" + a + "'", "у grade нет параметра '" + a + "'");
-        } else {
-            paths.push_back(a);
-        }
-    }
-    if (paths.size() < 2)
-        unusable("usage: ./course grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]",
-                 "использование: ./course grade ЗАДАНИЕ РАБОТА... [--csv ФАЙЛ] [--html ФАЙЛ]");
-    cmd.exercise = paths.front();
-    cmd.submissions.assign(paths.begin() + 1, paths.end());
-    return cmd;
-}
 
 // ---- how a submission is built ------------------------------------------------
 
@@ -152,7 +121,7 @@ Submission read_submission(const fs::path& given)
     s.graded.folder = given.string();
     auto refuse = [&](Verdict v, const std::string& en, const std::string& ru) {
         s.graded.unbuilt = v;
-        s.graded.messages = tr(en, ru);
+        s.graded.messages = localized({en, ru});
         return s;
     };
     std::error_code ec;
@@ -237,8 +206,9 @@ bool build(Submission& s, const Recipe& r, const fs::path& scratch)
     if (messages.size() > messages_kept)
         messages.resize(messages_kept);
     if (!built.exit.exited)
-        messages += tr("the compiler did not end within ", "компилятор не завершился за ") +
-                    std::to_string(compile_limit.count()) + tr(" s\n", " с\n");
+        messages +=
+            localized({"the compiler did not end within ", "компилятор не завершился за "}) +
+            std::to_string(compile_limit.count()) + localized({" s\n", " с\n"});
     s.graded.hints = hints_for(messages);
     return false;
 }
@@ -560,8 +530,8 @@ int grade_class(const Command& cmd)
         if (row.built)
             continue;
         if (row.unbuilt == Verdict::Build)
-            say(row.student + " did not compile: " + first_error(row.messages),
-                row.student + " не компилируется: " + first_error(row.messages));
+            say({row.student + " did not compile: " + first_error(row.messages),
+                 row.student + " не компилируется: " + first_error(row.messages)});
         else
             say(row.messages);
     }
@@ -609,10 +579,12 @@ std::vector<std::string> row_names(const std::vector<fs::path>& folders)
     return names;
 }
 
-int grade(const std::vector<std::string>& args)
+int grade(const GradeRequest& request)
 {
     try {
-        return grade_class(parse(args));
+        Command cmd{request.exercise, {}, request.csv, request.html};
+        cmd.submissions.assign(request.submissions.begin(), request.submissions.end());
+        return grade_class(cmd);
     } catch (const Unusable& e) {
         say(e.what());
     } catch (const SessionsError& e) {
@@ -620,8 +592,8 @@ int grade(const std::vector<std::string>& args)
     } catch (const SandboxError& e) {
         say(e.what());
     } catch (const std::exception& e) {
-        say(std::string("cannot grade: ") + e.what(),
-            std::string("не удаётся проверить: ") + e.what());
+        say({std::string("cannot grade: ") + e.what(),
+             std::string("не удаётся проверить: ") + e.what()});
     }
     return 2;
 }

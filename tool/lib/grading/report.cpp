@@ -30,10 +30,10 @@ std::string total(const Grades& g, const Graded& row)
 std::vector<std::vector<std::string>> cells(const Grades& g)
 {
     std::vector<std::vector<std::string>> table;
-    std::vector<std::string> header{tr("student", "ученик")};
+    std::vector<std::string> header{localized({"student", "ученик"})};
     for (const Case& c : g.cases)
         header.push_back(c.name);
-    header.push_back(tr("total", "итог"));
+    header.push_back(localized({"total", "итог"}));
     table.push_back(std::move(header));
     for (const Graded& row : g.rows) {
         std::vector<std::string> line{row.student};
@@ -104,15 +104,17 @@ void append_input(std::string& page, const Case& c)
     for (const Step& st : c.steps)
         if (st.kind == Step::In)
             lines += html_escape(st.source.empty() ? quote(st.text) : st.source) + "\n";
-    page += "<div class=\"label\">" + html_escape(tr("typed:", "набрано:")) + "</div>\n";
-    page += "<pre>" + (lines.empty() ? html_escape(tr("nothing", "ничего")) : lines) + "</pre>\n";
+    page += "<div class=\"label\">" + html_escape(localized({"typed:", "набрано:"})) + "</div>\n";
+    page += "<pre>" + (lines.empty() ? html_escape(localized({"nothing", "ничего"})) : lines) +
+            "</pre>\n";
 }
 
 void append_difference(std::string& page, const Case& c, const CaseResult& r)
 {
-    page += "<div class=\"label\">" +
-            html_escape(tr("expected (−) and written (+):", "ожидалось (−) и выведено (+):")) +
-            "</div>\n<pre>";
+    page +=
+        "<div class=\"label\">" +
+        html_escape(localized({"expected (−) and written (+):", "ожидалось (−) и выведено (+):"})) +
+        "</div>\n<pre>";
     // A flood differs in every line: the first lines tell it.
     const std::vector<DiffLine> lines = difference(c.output(), r.run.out);
     const std::size_t shown = std::min(lines.size(), diff_lines_shown);
@@ -130,14 +132,15 @@ void append_difference(std::string& page, const Case& c, const CaseResult& r)
         }
     }
     if (shown < lines.size())
-        page += "<span class=\"skipped\">  " +
-                html_escape(tr("… and ", "… и ещё ") + std::to_string(lines.size() - shown) +
-                            tr(" lines more", " строк")) +
-                "</span>";
+        page +=
+            "<span class=\"skipped\">  " +
+            html_escape(localized({"… and ", "… и ещё "}) + std::to_string(lines.size() - shown) +
+                        localized({" lines more", " строк"})) +
+            "</span>";
     if (r.run.out_more > 0)
         page += "<span class=\"skipped\">  " +
-                html_escape(tr("… and ", "… и ещё ") + std::to_string(r.run.out_more) +
-                            tr(" bytes more", " байт")) +
+                html_escape(localized({"… and ", "… и ещё "}) + std::to_string(r.run.out_more) +
+                            localized({" bytes more", " байт"})) +
                 "</span>";
     page += "</pre>\n";
 }
@@ -257,7 +260,7 @@ std::string table_csv(const Grades& g)
             out += (i > 0 ? "," : "") + csv_field(line[i]);
         // Which language the words are in: a CSV may be read where the
         // other is spoken.
-        out += "," + (header ? tr("language", "язык") : tr("en", "ru")) + "\r\n";
+        out += "," + (header ? localized({"language", "язык"}) : localized({"en", "ru"})) + "\r\n";
         header = false;
     }
     return out;
@@ -281,13 +284,14 @@ std::vector<std::string> crash_words(const CaseResult& r, const std::string& sou
 
 std::string case_text(const std::string& name, const Case& c, const CaseResult& r)
 {
-    const std::string head = "course: " + name + tr(", case ", ", случай ") + c.name + ": ";
+    const std::string head =
+        "course: " + name + localized({", case ", ", случай "}) + c.name + ": ";
     if (r.verdict == Verdict::None) {
         if (r.run.err.empty())
             return {};
         return head +
-               tr("matches; it wrote to standard error, which is not compared:\n",
-                  "совпадает; программа писала в поток ошибок, а он не сравнивается:\n") +
+               localized({"matches; it wrote to standard error, which is not compared:\n",
+                          "совпадает; программа писала в поток ошибок, а он не сравнивается:\n"}) +
                r.run.err + (r.run.err.back() == '\n' ? "" : "\n");
     }
     // A crash explained says more than the signal's name.
@@ -296,11 +300,11 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
     for (const Step& st : c.steps)
         if (st.kind == Step::In)
             typed += "    " + (st.source.empty() ? quote(st.text) : st.source) + "\n";
-    out += typed.empty() ? tr("  typed: nothing\n", "  набрано: ничего\n")
-                         : tr("  typed:\n", "  набрано:\n") + typed;
+    out += typed.empty() ? localized({"  typed: nothing\n", "  набрано: ничего\n"})
+                         : localized({"  typed:\n", "  набрано:\n"}) + typed;
     if (r.verdict == Verdict::Output) {
         // The output as far as it was kept, past the cap only its first lines.
-        out += tr("  written:\n", "  выведено:\n");
+        out += localized({"  written:\n", "  выведено:\n"});
         std::vector<std::string> lines = lines_of(r.run.out);
         if (lines.size() > 20)
             lines.resize(20);
@@ -310,9 +314,11 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
             kept += line.size();
         }
         const std::string more = std::to_string(r.run.out.size() - kept + r.run.out_more);
-        out += tr("    … and " + more + " bytes more\n", "    … и ещё " + more + " байт\n");
+        out +=
+            localized({"    … and " + more + " bytes more\n", "    … и ещё " + more + " байт\n"});
     } else if (r.run.out != c.output()) {
-        out += tr("  expected (-) and written (+):\n", "  ожидалось (-) и выведено (+):\n");
+        out +=
+            localized({"  expected (-) and written (+):\n", "  ожидалось (-) и выведено (+):\n"});
         for (const DiffLine& d : difference(c.output(), r.run.out)) {
             switch (d.kind) {
             case DiffLine::Same: out += "      " + quote(d.text) + "\n"; break;
@@ -325,10 +331,11 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
     for (std::size_t i = 1; i < r.explained.size(); ++i)
         out += "  " + r.explained[i] + "\n";
     if (!r.run.err.empty())
-        out += (r.explained.empty() ? tr("  on standard error:\n", "  в поток ошибок:\n")
-                                    : tr("  the report as it was written (standard error):\n",
-                                         "  отчёт, как он был выведен (поток ошибок):\n")) +
-               r.run.err + (r.run.err.back() == '\n' ? "" : "\n");
+        out +=
+            (r.explained.empty() ? localized({"  on standard error:\n", "  в поток ошибок:\n"})
+                                 : localized({"  the report as it was written (standard error):\n",
+                                              "  отчёт, как он был выведен (поток ошибок):\n"})) +
+            r.run.err + (r.run.err.back() == '\n' ? "" : "\n");
     return out;
 }
 
@@ -338,15 +345,15 @@ std::string page_html(const Grades& g)
     std::size_t all_passed = 0;
     for (const Graded& row : g.rows)
         all_passed += row.passed() == g.cases.size() ? 1 : 0;
-    const std::string title = tr("Grades: ", "Оценки: ") + g.exercise;
+    const std::string title = localized({"Grades: ", "Оценки: "}) + g.exercise;
 
-    std::string page = "<!DOCTYPE html>\n<html lang=\"" + tr("en", "ru") +
+    std::string page = "<!DOCTYPE html>\n<html lang=\"" + localized({"en", "ru"}) +
                        "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + html_escape(title) +
                        "</title>\n<style>" + page_style + "</style>\n</head>\n<body>\n";
     page += "<h1>" + html_escape(title) + "</h1>\n<p class=\"summary\">" +
-            html_escape(tr("Students: ", "Учеников: ") + std::to_string(g.rows.size()) +
-                        tr(", cases: ", ", случаев: ") + std::to_string(g.cases.size()) +
-                        tr(", every case right: ", ", все случаи верны: ") +
+            html_escape(localized({"Students: ", "Учеников: "}) + std::to_string(g.rows.size()) +
+                        localized({", cases: ", ", случаев: "}) + std::to_string(g.cases.size()) +
+                        localized({", every case right: ", ", все случаи верны: "}) +
                         std::to_string(all_passed)) +
             "</p>\n";
 
@@ -379,10 +386,10 @@ std::string page_html(const Grades& g)
             continue;
         page += "<h2>" + html_escape(row.student) + "</h2>\n";
         if (!row.built) {
-            const std::string what =
-                row.unbuilt == Verdict::Build
-                    ? tr("did not compile", "не компилируется")
-                    : tr(words_of(row.unbuilt).meaning_en, words_of(row.unbuilt).meaning_ru);
+            const std::string what = row.unbuilt == Verdict::Build
+                                         ? localized({"did not compile", "не компилируется"})
+                                         : localized({words_of(row.unbuilt).meaning_en,
+                                                      words_of(row.unbuilt).meaning_ru});
             page += "<h3 id=\"" + anchor(r, 0) + "\">" + html_escape(what) + "</h3>\n";
             for (const std::string& hint : row.hints)
                 page += "<p>" + html_escape(hint) + "</p>\n";
@@ -396,12 +403,12 @@ std::string page_html(const Grades& g)
                 continue;
             // A crash explained says more than the signal's name.
             const std::string reason =
-                ok                         ? tr("it wrote to standard error, which is not compared",
-                                                "программа писала в поток ошибок, а он не сравнивается")
+                ok ? localized({"it wrote to standard error, which is not compared",
+                                "программа писала в поток ошибок, а он не сравнивается"})
                 : result.explained.empty() ? result.reason
                                            : result.explained.front();
             page += "<h3 id=\"" + anchor(r, c) + "\">" +
-                    html_escape(tr("case ", "случай ") + g.cases[c].name + ": " +
+                    html_escape(localized({"case ", "случай "}) + g.cases[c].name + ": " +
                                 verdict_word(result.verdict)) +
                     " <span class=\"reason\">" + html_escape(reason) + "</span></h3>\n";
             if (!ok) {
@@ -416,21 +423,21 @@ std::string page_html(const Grades& g)
             const std::string err = html_escape(result.run.err.substr(0, errors_shown));
             if (result.explained.empty())
                 page += "<div class=\"label\">" +
-                        html_escape(tr("on standard error:", "в поток ошибок:")) + "</div>\n<pre>" +
-                        err + "</pre>\n";
+                        html_escape(localized({"on standard error:", "в поток ошибок:"})) +
+                        "</div>\n<pre>" + err + "</pre>\n";
             else
                 page += "<details><summary>" +
-                        html_escape(tr("the report as it was written (standard error)",
-                                       "отчёт, как он был выведен (поток ошибок)")) +
+                        html_escape(localized({"the report as it was written (standard error)",
+                                               "отчёт, как он был выведен (поток ошибок)"})) +
                         "</summary>\n<pre>" + err + "</pre></details>\n";
         }
     }
 
-    page += "<h2>" + html_escape(tr("What the words mean", "Что значат слова")) +
+    page += "<h2>" + html_escape(localized({"What the words mean", "Что значат слова"})) +
             "</h2>\n<table class=\"legend\">\n";
     for (const VerdictWords& w : verdict_words())
-        page += "<tr><td>" + html_escape(tr(w.en, w.ru)) + "</td><td class=\"meaning\">" +
-                html_escape(tr(w.meaning_en, w.meaning_ru)) + "</td></tr>\n";
+        page += "<tr><td>" + html_escape(localized({w.en, w.ru})) + "</td><td class=\"meaning\">" +
+                html_escape(localized({w.meaning_en, w.meaning_ru})) + "</td></tr>\n";
     page += "</table>\n";
     page += "</body>\n</html>\n";
     return page;

@@ -30,7 +30,8 @@ std::string first_line(std::string_view text)
 
 [[noreturn]] void cannot_start(const std::string& en, const std::string& ru)
 {
-    throw SandboxError(tr("the sandbox cannot start: " + en, "песочница не запускается: " + ru));
+    throw SandboxError(
+        localized({"the sandbox cannot start: " + en, "песочница не запускается: " + ru}));
 }
 
 namespace {

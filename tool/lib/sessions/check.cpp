@@ -31,10 +31,10 @@ std::string place_in(std::string_view output, std::size_t at)
 {
     std::string_view before = output.substr(0, std::min(at, output.size()));
     if (before.empty())
-        return tr("before it writes anything", "до всякого вывода");
+        return localized({"before it writes anything", "до всякого вывода"});
     std::size_t start = before.find_last_of('\n', before.size() - 2);
     start = start == std::string_view::npos ? 0 : start + 1;
-    return tr("after ", "после ") + shown(before.substr(start));
+    return localized({"after ", "после "}) + shown(before.substr(start));
 }
 
 namespace {
@@ -88,56 +88,57 @@ CaseResult compare(const Case& c, const std::string& output, const std::vector<M
         const Step::Kind kind = s.kind == e.kind ? s.kind : seen_first ? s.kind : e.kind;
         r.verdict = kind == Step::Key ? Verdict::Key : Verdict::Input;
         if (kind == Step::Key && s.kind == e.kind)
-            r.reason = tr(std::string("it waits for a key ")
-                              .append(where)
-                              .append("; the case has the wait ")
-                              .append(case_where),
-                          std::string("программа ждёт клавишу ")
-                              .append(where)
-                              .append(", а в случае ожидание ")
-                              .append(case_where));
+            r.reason = localized({std::string("it waits for a key ")
+                                      .append(where)
+                                      .append("; the case has the wait ")
+                                      .append(case_where),
+                                  std::string("программа ждёт клавишу ")
+                                      .append(where)
+                                      .append(", а в случае ожидание ")
+                                      .append(case_where)});
         else if (kind == Step::Key && seen_first)
-            r.reason = case_waits
-                           ? tr("it waits for a key " + where + ", before the case does",
-                                "программа ждёт клавишу " + where + ", раньше, чем в случае")
-                           : tr("it waits for a key " + where + ", where the case has no key wait",
-                                "программа ждёт клавишу " + where + ", а в случае ожидания нет");
-        else if (kind == Step::Key)
             r.reason =
-                it_waits
-                    ? tr("it does not wait for a key " + case_where +
-                             ", where the case has `key`; it waits only later",
-                         "программа не ждёт клавишу " + case_where +
-                             ", где в случае `key`; она ждёт только позже")
-                    : tr("it does not wait for a key " + case_where + ", where the case has `key`",
-                         "программа не ждёт клавишу " + case_where + ", а в случае там `key`");
+                case_waits
+                    ? localized({"it waits for a key " + where + ", before the case does",
+                                 "программа ждёт клавишу " + where + ", раньше, чем в случае"})
+                    : localized({"it waits for a key " + where + ", where the case has no key wait",
+                                 "программа ждёт клавишу " + where + ", а в случае ожидания нет"});
+        else if (kind == Step::Key)
+            r.reason = it_waits ? localized({"it does not wait for a key " + case_where +
+                                                 ", where the case has `key`; it waits only later",
+                                             "программа не ждёт клавишу " + case_where +
+                                                 ", где в случае `key`; она ждёт только позже"})
+                                : localized({"it does not wait for a key " + case_where +
+                                                 ", where the case has `key`",
+                                             "программа не ждёт клавишу " + case_where +
+                                                 ", а в случае там `key`"});
         else if (kind == Step::In && s.kind == e.kind && s.at < e.at)
-            r.reason = tr("it reads input before it writes ",
-                          "программа читает ввод раньше, чем выводит ") +
+            r.reason = localized({"it reads input before it writes ",
+                                  "программа читает ввод раньше, чем выводит "}) +
                        between(s.at, e.at);
         else if (kind == Step::In && s.kind == e.kind)
-            r.reason = tr("it writes ", "программа выводит ") + between(e.at, s.at) +
-                       tr(" before it reads input; the case types it before that",
-                          " до того, как прочесть ввод, а в случае он набран раньше");
+            r.reason = localized({"it writes ", "программа выводит "}) + between(e.at, s.at) +
+                       localized({" before it reads input; the case types it before that",
+                                  " до того, как прочесть ввод, а в случае он набран раньше"});
         else if (kind == Step::Eof && s.kind == e.kind)
-            r.reason = tr(std::string("it reads to the end of the input ")
-                              .append(where)
-                              .append("; the case has `eof` ")
-                              .append(case_where),
-                          std::string("программа дочитывает ввод до конца ")
-                              .append(where)
-                              .append(", а в случае `eof` ")
-                              .append(case_where));
+            r.reason = localized({std::string("it reads to the end of the input ")
+                                      .append(where)
+                                      .append("; the case has `eof` ")
+                                      .append(case_where),
+                                  std::string("программа дочитывает ввод до конца ")
+                                      .append(where)
+                                      .append(", а в случае `eof` ")
+                                      .append(case_where)});
         else if (kind == Step::Eof && seen_first)
-            r.reason = tr("it asks for more input than the case gives, " + where,
-                          "программа просит больше ввода, чем даёт случай, " + where);
+            r.reason = localized({"it asks for more input than the case gives, " + where,
+                                  "программа просит больше ввода, чем даёт случай, " + where});
         else if (kind == Step::Eof)
-            r.reason = tr("it does not read to the end of the input, where the case has `eof` " +
-                              case_where,
-                          "программа не дочитывает ввод до конца, а в случае `eof` " + case_where);
+            r.reason = localized(
+                {"it does not read to the end of the input, where the case has `eof` " + case_where,
+                 "программа не дочитывает ввод до конца, а в случае `eof` " + case_where});
         else
-            r.reason = tr("it reads input elsewhere than the case, " + where,
-                          "программа читает ввод не там, где в случае, " + where);
+            r.reason = localized({"it reads input elsewhere than the case, " + where,
+                                  "программа читает ввод не там, где в случае, " + where});
         return r;
     }
     return {};
@@ -267,7 +268,7 @@ CaseResult check_case(const std::string& program, const Case& c, const Limits& b
     }
     if (piped.out != c.output()) {
         result.verdict = Verdict::Differs;
-        result.reason = tr("the output differs", "вывод не совпадает");
+        result.reason = localized({"the output differs", "вывод не совпадает"});
         return result;
     }
     if (!typeable(c))
@@ -283,19 +284,19 @@ CaseResult check_case(const std::string& program, const Case& c, const Limits& b
     } else if (term.ended) {
         ending.code = term.exit.code;
     }
-    const std::string on_terminal = tr("on a terminal, ", "на терминале ");
+    const std::string on_terminal = localized({"on a terminal, ", "на терминале "});
     if (term.endless) {
         result.verdict = Verdict::Input;
-        result.reason = tr("it keeps asking for input after the end of the input",
-                           "программа всё просит ввод и после конца ввода");
+        result.reason = localized({"it keeps asking for input after the end of the input",
+                                   "программа всё просит ввод и после конца ввода"});
     } else if (!term.ended || ending.signal != 0 || ending.code != 0) {
         result.verdict =
             ending.ending == Ending::Exited ? Verdict::Crash : verdict_of(ending.ending);
         result.reason = on_terminal + describe_ending(ending, limits);
     } else if (term.screen != piped.out) {
         result.verdict = Verdict::Differs;
-        result.reason = tr("on a terminal it writes other bytes than through pipes",
-                           "на терминале программа выводит иное, чем через каналы");
+        result.reason = localized({"on a terminal it writes other bytes than through pipes",
+                                   "на терминале программа выводит иное, чем через каналы"});
     } else {
         CaseResult marks = compare(c, piped.out, term.marks);
         result.verdict = marks.verdict;

@@ -22,7 +22,7 @@ public:
     // What is wrong, in English and in Russian.
     [[noreturn]] void fail(const std::string& en, const std::string& ru) const
     {
-        throw SessionsError(where_ + ": " + tr(en, ru));
+        throw SessionsError(where_ + ": " + localized({en, ru}));
     }
 
     void skip_blanks()
@@ -372,7 +372,7 @@ Sessions read_sessions(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw SessionsError(file + tr(": cannot be read", ": не удаётся прочитать"));
+        throw SessionsError(file + localized({": cannot be read", ": не удаётся прочитать"}));
     std::ostringstream text;
     text << in.rdbuf();
     return parse_sessions(text.str(), file);

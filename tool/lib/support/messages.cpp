@@ -15,9 +15,14 @@ bool russian()
     return ru;
 }
 
-void say(std::string_view text)
+void say(const Text& text)
 {
-    std::cerr << ("course: " + std::string(text) + "\n") << std::flush;
+    say(std::string_view(localized(text)));
+}
+
+void say(std::string_view line)
+{
+    std::cerr << ("course: " + std::string(line) + "\n") << std::flush;
 }
 
 }  // namespace course

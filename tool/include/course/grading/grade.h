@@ -19,21 +19,44 @@
 // report's file or the command cannot be used. Nothing is left behind, also
 // on Ctrl-C: no scratch directory, no compiler, no program.
 //
-// grade() says what went wrong on standard error and returns its status: it
-// throws nothing but std::bad_alloc. It takes SIGINT, SIGTERM and SIGHUP for
-// itself while it works, and starts threads of its own: call it from the main
-// thread, once the program has called prepare_process() (process.h), and not
-// from several threads at once.
+// The command line is read by parse_grade_arguments(), which throws
+// GradeUsage with the line to say. grade() says what went wrong on standard
+// error and returns its status: it throws nothing but std::bad_alloc. It
+// takes SIGINT, SIGTERM and SIGHUP for itself while it works, and starts
+// threads of its own: call it from the main thread, once the program has
+// called prepare_process() (process.h), and not from several threads at once.
 #pragma once
 
+#include "course/support/messages.h"
+
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace course {
 
-// The arguments after "grade".
-int grade(const std::vector<std::string>& args);
+// What to grade: the paths as the user gave them (a relative one is taken
+// from the working directory).
+struct GradeRequest {
+    std::string exercise;
+    std::vector<std::string> submissions;
+    std::string csv, html;  // where to write them; empty: nowhere
+};
+
+// A command line that asks for no grading: what to say (exit status 2).
+struct GradeUsage : std::runtime_error {
+    explicit GradeUsage(Text what) : std::runtime_error(what.en), text(std::move(what)) {}
+    Text text;
+};
+
+// The arguments after "grade": paths, and --csv FILE, --html FILE (or
+// --csv=FILE) anywhere among them. USAGE is what a line with too few paths
+// is told.
+GradeRequest parse_grade_arguments(const std::vector<std::string>& args, const Text& usage);
+
+// Grades the class; the exit status.
+int grade(const GradeRequest& request);
 
 // The rows' names for these folders (absolute, each once): the folder's
 // name, with as many of its parents as tell it from the others.

@@ -1,0 +1,185 @@
+#include "course/process/foreground.h"
+
+#include "course/support/files.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace course {
+
+namespace {
+
+[[noreturn]] void system_failed(const char* what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+// The command as the system takes it: its path, and its argument and
+// environment arrays.
+class Prepared {
+public:
+    explicit Prepared(const Command& c) : cwd_(c.cwd)
+    {
+        path_ = c.program.find('/') == std::string::npos ? find_in_path(c.program) : c.program;
+        argv_strings_.push_back(c.program);
+        argv_strings_.insert(argv_strings_.end(), c.args.begin(), c.args.end());
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool replaced = false;
+            for (const std::string& u : c.unset_env)
+                replaced = replaced || u == name;
+            for (const std::string& s : c.set_env)
+                replaced = replaced || s.substr(0, s.find('=')) == name;
+            if (!replaced)
+                env_strings_.push_back(entry);
+        }
+        env_strings_.insert(env_strings_.end(), c.set_env.begin(), c.set_env.end());
+        for (std::string& s : argv_strings_)
+            argv_.push_back(s.data());
+        argv_.push_back(nullptr);
+        for (std::string& s : env_strings_)
+            env_.push_back(s.data());
+        env_.push_back(nullptr);
+    }
+
+    // Starts it as a child, its standard output and error on OUTPUT where
+    // that is not -1; its process id, or -1 where it cannot start. The child
+    // shares this process's memory until its exec (posix_spawn), which
+    // spares the copying of a fork: `./course run` starts a lesson so.
+    pid_t spawn(int output = -1) const
+    {
+        if (path_.empty())
+            return -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (output != -1) {
+            posix_spawn_file_actions_adddup2(&actions, output, 1);
+            posix_spawn_file_actions_adddup2(&actions, output, 2);
+        }
+        if (!cwd_.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, cwd_.c_str());
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t all, none;
+        sigfillset(&all);
+        sigdelset(&all, SIGKILL);
+        sigdelset(&all, SIGSTOP);
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attr, &all);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        pid_t pid = -1;
+        const int failed =
+            posix_spawn(&pid, path_.c_str(), &actions, &attr, argv_.data(), env_.data());
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&actions);
+        return failed != 0 ? -1 : pid;
+    }
+
+    // In place of this process; returns where it cannot.
+    void exec() const
+    {
+        struct sigaction default_action = {};
+        default_action.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig)
+            sigaction(sig, &default_action, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (!cwd_.empty() && chdir(cwd_.c_str()) != 0)
+            return;
+        if (!path_.empty())
+            execve(path_.c_str(), argv_.data(), env_.data());
+    }
+
+private:
+    std::string path_, cwd_;
+    std::vector<std::string> argv_strings_, env_strings_;
+    std::vector<char*> argv_, env_;
+};
+
+Ended ended(int status)
+{
+    if (WIFSIGNALED(status))
+        return {128 + WTERMSIG(status), WTERMSIG(status)};
+    return {WEXITSTATUS(status), 0};
+}
+
+Ended wait_for(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            system_failed("waitpid");
+    }
+    return ended(status);
+}
+
+}  // namespace
+
+Ended run_foreground(const Command& command)
+{
+    const Prepared prepared(command);
+    struct sigaction ignore = {}, old_int = {}, old_quit = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &ignore, &old_int);
+    sigaction(SIGQUIT, &ignore, &old_quit);
+    const pid_t pid = prepared.spawn();
+    const Ended e = pid > 0 ? wait_for(pid) : Ended{127, 0};
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+    return e;
+}
+
+Ended run_reading_lines(const Command& command, const std::function<void(std::string_view)>& line)
+{
+    const Prepared prepared(command);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        system_failed("pipe");
+    const pid_t pid = prepared.spawn(ends[1]);
+    close(ends[1]);
+    if (pid < 0) {
+        close(ends[0]);
+        return {127, 0};
+    }
+    std::string pending;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(ends[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        pending.append(buf, static_cast<std::size_t>(n));
+        for (auto nl = pending.find('\n'); nl != std::string::npos; nl = pending.find('\n')) {
+            line(std::string_view(pending).substr(0, nl));
+            pending.erase(0, nl + 1);
+        }
+    }
+    close(ends[0]);
+    if (!pending.empty())
+        line(pending);
+    return wait_for(pid);
+}
+
+pid_t start_command(const Command& command)
+{
+    return Prepared(command).spawn();
+}
+
+void exec_command(const Command& command)
+{
+    const Prepared prepared(command);
+    prepared.exec();
+    system_failed(("cannot start " + command.program).c_str());
+}
+
+}  // namespace course
