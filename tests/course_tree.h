@@ -154,8 +154,8 @@ protected:
         if (access("/usr/bin/ccache", X_OK) != 0)
             return;
         env.push_back("CMAKE_CXX_COMPILER_LAUNCHER=" COURSE_SOURCE_DIR
-                      "/tests/harness/tree_compiler;" +
-                      std::string(share_compiles_ ? "all" : "tool"));
+                      "/tests/harness/tree_compiler");
+        env.push_back(std::string("COURSE_TREE_SHARE=") + (share_compiles_ ? "all" : "tool"));
         env.push_back("CCACHE_DIR=" + course::build_dir() + "/ccache");
         env.push_back("CCACHE_BASEDIR=" + dir_.string());
         env.push_back("CCACHE_NOHASHDIR=true");

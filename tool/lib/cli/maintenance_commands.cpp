@@ -51,12 +51,23 @@ std::vector<std::string> test_presets(const Course& course)
 
 int test_command(Course& course, const std::vector<std::string>& args)
 {
-    course.install("test");
-    const std::vector<std::string> presets = args.empty() ? test_presets(course) : args;
-    // The .exe files first: the gcc preset's tests run them under Wine.
-    say({"== mingw: build for Windows", "== mingw: сборка для Windows"});
-    must_run_quietly(cmake(course, {"--preset", "mingw"}));
-    must_run(cmake(course, {"--build", "--preset", "mingw"}));
+    // The fast lane (the preset unit) needs only GoogleTest besides the
+    // build's own tools, and no Windows build; every other preset runs its
+    // tests too, so the whole suite leaves it out.
+    const bool unit_only = args == std::vector<std::string>{"unit"};
+    course.install(unit_only ? "unit" : "test");
+    std::vector<std::string> presets = args;
+    if (args.empty()) {
+        for (const std::string& preset : test_presets(course))
+            if (preset != "unit")
+                presets.push_back(preset);
+    }
+    if (!unit_only) {
+        // The .exe files first: the gcc preset's tests run them under Wine.
+        say({"== mingw: build for Windows", "== mingw: сборка для Windows"});
+        must_run_quietly(cmake(course, {"--preset", "mingw"}));
+        must_run(cmake(course, {"--build", "--preset", "mingw"}));
+    }
     const std::string jobs = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
     for (const std::string& preset : presets) {
         say({"== " + preset + ": build", "== " + preset + ": сборка"});
