@@ -1,5 +1,7 @@
 #include "course/process/foreground.h"
 
+#include "internal.h"
+
 #include "course/support/files.h"
 
 #include <cerrno>
@@ -86,13 +88,7 @@ public:
     // In place of this process; returns where it cannot.
     void exec() const
     {
-        struct sigaction default_action = {};
-        default_action.sa_handler = SIG_DFL;
-        for (int sig = 1; sig < NSIG; ++sig)
-            sigaction(sig, &default_action, nullptr);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
+        detail::default_signals();
         if (!cwd_.empty() && chdir(cwd_.c_str()) != 0)
             return;
         if (!path_.empty())

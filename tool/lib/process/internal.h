@@ -55,6 +55,12 @@ private:
 };
 
 // A wait status (and its resource use) as an Exit.
+// Every signal as at a shell prompt, for a child about to become its
+// program: an ignored or blocked one survives exec (we ignore SIGPIPE, and a
+// program started in a script's background has SIGINT and SIGQUIT ignored).
+// Async-signal-safe.
+void default_signals();
+
 Exit decode(int status, const rusage* usage = nullptr);
 
 void set_nonblocking(int fd);

@@ -197,9 +197,15 @@ void Exec::run(int in, int out, int err, int watch)
     close_range(watch >= 0 ? 4 : 3, ~0U, 0);
     if (!spawn_.cwd.empty() && chdir(spawn_.cwd.c_str()) != 0)
         _exit(126);
-    // Every signal as at a shell prompt: an ignored or blocked one survives
-    // exec (we ignore SIGPIPE, and a program started in a script's background
-    // has SIGINT and SIGQUIT ignored).
+    default_signals();
+    if (watch >= 0)
+        watch_this_process(watch);
+    execve(spawn_.path.c_str(), argv_.data(), env_.data());
+    _exit(127);
+}
+
+void default_signals()
+{
     struct sigaction default_action = {};
     default_action.sa_handler = SIG_DFL;
     for (int sig = 1; sig < NSIG; ++sig)
@@ -207,10 +213,6 @@ void Exec::run(int in, int out, int err, int watch)
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (watch >= 0)
-        watch_this_process(watch);
-    execve(spawn_.path.c_str(), argv_.data(), env_.data());
-    _exit(127);
 }
 
 Exit decode(int status, const rusage* usage)
