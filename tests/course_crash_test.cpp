@@ -165,6 +165,9 @@ protected:
     {
         tree_ = std::make_unique<Tree>();
         tree_->make();
+        // A tree that could not be made is a failure of every case (a skip
+        // would hide it), unless there was nothing to make it with (git).
+        broken_ = HasFailure();
     }
     static void TearDownTestSuite()
     {
@@ -172,13 +175,17 @@ protected:
         tree_.reset();
     }
     static std::unique_ptr<Tree> tree_;
+    static bool broken_;
 };
 std::unique_ptr<Tree> RunTimeFault::tree_;
+bool RunTimeFault::broken_ = false;
 
 TEST_P(RunTimeFault, IsNamedAtItsLineAfterTheProgramsOutput)
 {
-    if (HasFatalFailure() || !tree_->made())
-        GTEST_SKIP() << "the tree was not made";
+    if (broken_)
+        FAIL() << "the tree was not made (the set-up's failure is above)";
+    if (!tree_->made())
+        GTEST_SKIP() << "no tree to make: git is needed to list the repository's files";
     const Fault& f = GetParam();
     const std::string where =
         "my/mine/main.cpp:" + std::to_string(tree_->line_of("my/mine/main.cpp", f.line_holds));
