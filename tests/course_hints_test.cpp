@@ -516,8 +516,7 @@ protected:
         const std::string object = "lessons/" + program + "/CMakeFiles/" + program + ".dir/" +
                                    std::filesystem::path(file).filename().string() + ".o";
         return course::run(course::Spawn(course_tree::find_in_path("ninja"),
-                                         {"-C", run_build().string(), object},
-                                         {lang}),
+                                         {"-C", run_build().string(), object}, {lang}),
                            "", course_tree::build_time);
     }
 };

@@ -23,7 +23,9 @@ std::string find_in_path(const std::string& name)
     while (std::getline(dirs, dir, ':')) {
         if (dir.empty())
             continue;
-        std::string candidate = dir + "/" + name;
+        std::string candidate = dir;
+        candidate += '/';
+        candidate += name;
         if (access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
