@@ -732,9 +732,11 @@ TEST_F(CourseCommand, QtPairEndsTogether)
         ASSERT_TRUE(t.wait_for(qt_pair::launched_message().substr(0, 20))) << t.screen();
         std::vector<pid_t> pair = pair_running(bin);
         ASSERT_EQ(pair.size(), 2u) << t.screen();
-        for (pid_t pid : pair)
-            if (course::proc::cmdline(pid)[0] == (bin / "arg_launch").string())
+        for (pid_t pid : pair) {
+            const std::vector<std::string> argv = course::proc::cmdline(pid);
+            if (!argv.empty() && argv[0] == (bin / "arg_launch").string())
                 kill(pid, SIGTERM);
+        }
         course::Exit e = t.wait_exit();
         EXPECT_TRUE(e.exited);
         EXPECT_EQ(e.code, 0);

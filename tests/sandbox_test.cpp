@@ -77,7 +77,9 @@ struct Program {
     const char* program;
     std::vector<std::string> args = {};
     std::string input{};
-    MemoryCap cap = MemoryCap::Cgroup;
+    // The cap the row is about; without one, the sandbox takes the best it
+    // can make here, as the tool does.
+    std::optional<MemoryCap> cap = {};
 };
 
 // What the row must get.
@@ -124,7 +126,8 @@ TEST_P(Misbehaving, EndsAsItMustAndSaysSo)
     env.push_back("HOME=" + home());
     auto start = std::chrono::steady_clock::now();
     LimitedRun run =
-        run_limited(Spawn(misbehaving(r.program), r.args, env), r.input, limits, r.cap);
+        run_limited(Spawn(misbehaving(r.program), r.args, env), r.input, limits,
+                    r.cap.value_or(MemoryCap::Cgroup));
     auto took = std::chrono::steady_clock::now() - start;
 
     EXPECT_EQ(run.ending, expect.ending)

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,6 +174,8 @@ int supervise_pair(const Command& launcher)
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGCHLD})
         sigaddset(&awaited, sig);
     sigprocmask(SIG_BLOCK, &awaited, &before);
+    // The receiver that the launcher lets go comes to the tool, not to init.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     const pid_t pid = start_command(launcher);
     int status = 0;
     for (bool waiting = pid > 0; waiting;) {
