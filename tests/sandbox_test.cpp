@@ -125,9 +125,8 @@ TEST_P(Misbehaving, EndsAsItMustAndSaysSo)
     Env env = utf8_env();
     env.push_back("HOME=" + home());
     auto start = std::chrono::steady_clock::now();
-    LimitedRun run =
-        run_limited(Spawn(misbehaving(r.program), r.args, env), r.input, limits,
-                    r.cap.value_or(MemoryCap::Cgroup));
+    LimitedRun run = run_limited(Spawn(misbehaving(r.program), r.args, env), r.input, limits,
+                                 r.cap.value_or(MemoryCap::Cgroup));
     auto took = std::chrono::steady_clock::now() - start;
 
     EXPECT_EQ(run.ending, expect.ending)
