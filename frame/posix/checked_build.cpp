@@ -107,10 +107,10 @@ void write_to_report(const std::string& text)
 {
     int fd = STDERR_FILENO;
     const char* path = __sanitizer_get_report_path != nullptr ? __sanitizer_get_report_path() : "";
-    struct stat report {};
+    struct stat report = {};
     if (path != nullptr && path[0] == '/' && stat(path, &report) == 0) {
         for (int open_fd = 3; open_fd < 1024; ++open_fd) {
-            struct stat st {};
+            struct stat st = {};
             if (fstat(open_fd, &st) == 0 && st.st_dev == report.st_dev &&
                 st.st_ino == report.st_ino) {
                 fd = open_fd;
@@ -187,7 +187,7 @@ void on_fatal_signal(int sig, siginfo_t* info, void* context)
 {
     if (report_written != 0) {
         fault_reported();
-        struct sigaction plain {};
+        struct sigaction plain = {};
         plain.sa_handler = SIG_DFL;
         sigaction(sig, &plain, nullptr);
         raise(sig);
@@ -201,7 +201,7 @@ void on_fatal_signal(int sig, siginfo_t* info, void* context)
 void stand_in_front_of_the_sanitizers()
 {
     for (int sig : fatal_signals) {
-        struct sigaction found {};
+        struct sigaction found = {};
         if (sigaction(sig, nullptr, &found) != 0 || (found.sa_flags & SA_SIGINFO) == 0 ||
             found.sa_sigaction == nullptr)
             continue;

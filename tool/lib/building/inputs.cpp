@@ -13,7 +13,7 @@ constexpr std::string_view against_list = "~ ";
 
 bool modified(const std::string& path, timespec& time)
 {
-    struct stat st {};
+    struct stat st = {};
     if (stat(path.c_str(), &st) != 0)
         return false;
     time = st.st_mtim;

@@ -168,7 +168,7 @@ void Course::remind_warnings(const Found& found, const std::string& ninja_output
     const std::string file = kept_warnings_file(found.name);
     const std::string build_dir = build_.dir();
     auto stamp_of = [&build_dir](const std::string& object) -> std::int64_t {
-        struct stat st {};
+        struct stat st = {};
         if (stat((build_dir + "/" + object).c_str(), &st) != 0)
             return 0;
         return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;

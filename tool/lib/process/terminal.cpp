@@ -171,7 +171,7 @@ void Terminal::start(const Spawn& spawn, bool watched)
         if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, watch) != 0 ||
             pipe2(errors, O_CLOEXEC) != 0)
             throw std::runtime_error("socketpair or pipe failed");
-        struct stat st {};
+        struct stat st = {};
         fstat(slave_, &st);
         terminal_ = st.st_rdev;
         // A description of the terminal of our own, so that looking into

@@ -190,7 +190,7 @@ bool still_stopped(int notifier, std::uint64_t id)
 
 bool is_terminal(pid_t pid, int fd, dev_t terminal)
 {
-    struct stat st {};
+    struct stat st = {};
     const std::string path = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
     if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode))
         return false;

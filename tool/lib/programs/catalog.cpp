@@ -41,7 +41,7 @@ struct Stamp {
 
 Stamp stamp_of(const std::string& path)
 {
-    struct stat st {};
+    struct stat st = {};
     if (stat(path.c_str(), &st) != 0)
         return {};
     return {true, st.st_mtim};

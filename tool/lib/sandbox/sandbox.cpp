@@ -54,7 +54,7 @@ void remove_tree(int parent, const char* name)
     }
     while (dirent* e = readdir(dir)) {
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            remove_tree(dirfd(dir), e->d_name);
+            remove_tree(fd, e->d_name);  // the directory's, which dir now owns
     }
     closedir(dir);
     unlinkat(parent, name, AT_REMOVEDIR);
