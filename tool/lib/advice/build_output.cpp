@@ -150,11 +150,7 @@ std::vector<Compile> compiles_of(std::string_view ninja_output)
                                    [&](const Compile& c) { return c.object == object; });
             if (it == out.end())
                 it = out.insert(out.end(), Compile{object, {}, false});
-            if (it != out.end() - 1) {
-                Compile c = *it;
-                out.erase(it);
-                out.push_back(c);
-            }
+            std::rotate(it, it + 1, out.end());  // it goes last
             out.back().failed = true;
             in_compile = true;
             command_next = true;

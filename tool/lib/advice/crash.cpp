@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -128,7 +129,7 @@ Report read(std::string_view text, const std::string& student_dir)
     const std::string below =
         student_dir.empty() || student_dir.back() == '/' ? student_dir : student_dir + "/";
     Report r;
-    enum class Part { None, Stack, Freed, GoneFrame } part = Part::None;
+    enum class Part : std::uint8_t { None, Stack, Freed, GoneFrame } part = Part::None;
     bool first_fault = true;
     std::istringstream lines{std::string(text)};
     for (std::string line; std::getline(lines, line);) {
@@ -323,7 +324,8 @@ bool within_braces(const SourceLine& line_of, const std::string& file, int from,
                 ++depth;
                 opened = true;
             } else if (c == '}') {
-                if (--depth < 0 || (opened && depth == 0))
+                --depth;
+                if (depth < 0 || (opened && depth == 0))
                     return false;
             }
         }
