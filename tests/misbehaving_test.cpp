@@ -144,6 +144,22 @@ fs::path Misbehaving::dir_;
 
 class MisbehavingCheck : public Misbehaving, public testing::WithParamInterface<Program> {};
 
+// The tool's peak resident memory while it checks a program that misbehaves.
+// Under AddressSanitizer the runtime keeps freed memory in its quarantine
+// (256 MiB at most by default) before it reuses it: there the peak grows with
+// how long the tool ran, on a busy machine too, and not with what it holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long tool_peak_limit_kb = (64 + 256) * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long tool_peak_limit_kb = (64 + 256) * 1024;
+#else
+constexpr long tool_peak_limit_kb = 64 * 1024;
+#endif
+#else
+constexpr long tool_peak_limit_kb = 64 * 1024;
+#endif
+
 TEST_P(MisbehavingCheck, NamesTheFaultWithinTheLimits)
 {
     const Program& p = GetParam();
@@ -175,7 +191,7 @@ TEST_P(MisbehavingCheck, NamesTheFaultWithinTheLimits)
     // A memory hog's own peak is counted into whichever process reaps it, and
     // the tool may be that one: its peak says nothing of the tool then.
     if (std::string_view(p.cell) != "memory") {
-        EXPECT_LT(r.exit.max_rss_kb, 64 * 1024);
+        EXPECT_LT(r.exit.max_rss_kb, tool_peak_limit_kb);
     }
     EXPECT_LT(r.err.size(), 16U * 1024) << "what reaches the terminal";
 }
