@@ -82,7 +82,7 @@ protected:
             if (tracked_tops.count(name.substr(0, name.find('/'))) != 0)
                 listed += name + '\0';
         }
-        std::string tmpl = (fs::temp_directory_path() / "course_tree.XXXXXX").string();
+        std::string tmpl = (fs::temp_directory_path() / "course tree.XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         std::istringstream names(listed);

@@ -126,7 +126,7 @@ void write_files(const fs::path& dir, const std::map<std::string, std::string>& 
 struct TempDir {
     TempDir()
     {
-        std::string tmpl = (fs::temp_directory_path() / "grade_test.XXXXXX").string();
+        std::string tmpl = (fs::temp_directory_path() / "grade test.XXXXXX").string();
         if (mkdtemp(tmpl.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         path = tmpl;

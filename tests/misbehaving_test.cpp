@@ -123,7 +123,7 @@ class Misbehaving : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string tmpl = (fs::temp_directory_path() / "misbehaving.XXXXXX").string();
+        std::string tmpl = (fs::temp_directory_path() / "misbehaving programs.XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         std::ofstream(dir_ / "sessions.txt") << exercise;

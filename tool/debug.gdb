@@ -46,6 +46,7 @@ handle SIGSEGV SIGBUS SIGFPE SIGILL SIGABRT nostop noprint pass
 
 python
 import os
+import re
 import subprocess
 
 import gdb
@@ -73,9 +74,16 @@ def _course_say(english, russian):
 
 _course_home = (_course_setting("course_dir") or "").rstrip("/") + "/"
 
+
+def _course_word(text):
+    """TEXT as one word of a gdb command's arguments: blanks, quotes and
+    backslashes escaped (the course may live under a path with a blank)."""
+    return re.sub(r"""([\s'"\\])""", r"\\\1", text)
+
+
 for _prefix, _depth in (("/usr", 14), (".", 5), ("..", 5), (_course_home + "frame", 2)):
     for _n in range(1, _depth + 1):
-        gdb.execute("skip -gfi " + _prefix + "/*" * _n, to_string=True)
+        gdb.execute("skip -gfi " + _course_word(_prefix + "/*" * _n), to_string=True)
 
 
 def _course_frame_file(frame):

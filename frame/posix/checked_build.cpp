@@ -122,16 +122,29 @@ void write_to_report(const std::string& text)
 }
 
 // Where the reports go: the prefix of log_path= (the report is PREFIX.PID),
-// from UBSAN_OPTIONS or else ASAN_OPTIONS; empty for standard error.
+// from UBSAN_OPTIONS or else ASAN_OPTIONS; empty for standard error. Read as
+// the sanitizers read it: the last log_path= counts, and its value is in
+// quotes or ends at a blank, a comma or a colon.
 std::string report_prefix()
 {
+    const char key[] = "log_path=";
     for (const char* name : {"UBSAN_OPTIONS", "ASAN_OPTIONS"}) {
         const char* options = std::getenv(name);
-        const char* at = options != nullptr ? std::strstr(options, "log_path=") : nullptr;
+        const char* at = nullptr;
+        const char* next = options != nullptr ? std::strstr(options, key) : nullptr;
+        for (; next != nullptr; next = std::strstr(next + 1, key))
+            at = next + sizeof key - 1;
         if (at == nullptr)
             continue;
-        at += std::strlen("log_path=");
-        std::string prefix(at, std::strcspn(at, ":"));
+        std::string prefix;
+        if (*at == '"' || *at == '\'') {
+            const char* end = std::strchr(at + 1, *at);
+            if (end == nullptr)
+                continue;
+            prefix.assign(at + 1, end);
+        } else {
+            prefix.assign(at, std::strcspn(at, " ,:\t\r\n"));
+        }
         if (!prefix.empty() && prefix != "stderr" && prefix != "stdout")
             return prefix;
     }

@@ -24,12 +24,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// NAME=OLD:ADDED, or NAME=ADDED where it is unset.
+// NAME=OLD:ADDED, or NAME=ADDED where it is unset; NAME as it is where ADDED
+// is empty.
 std::string appended(const char* name, const std::string& added)
 {
     const char* old = std::getenv(name);
-    return std::string(name) + "=" +
-           (old != nullptr && *old != '\0' ? std::string(old) + ":" : "") + added;
+    const std::string kept = old != nullptr ? old : "";
+    if (added.empty())
+        return std::string(name) + "=" + kept;
+    return std::string(name) + "=" + (kept.empty() ? "" : kept + ":") + added;
+}
+
+// The sanitizers' option that sends their report to PREFIX.PID, the path in
+// quotes: their parser ends a bare value at a blank, a comma or a colon, and
+// the course may live under a path with any of them. A path with both kinds
+// of quote cannot be said; then the option is empty and the report goes to
+// standard error.
+std::string log_path_option(const std::string& prefix)
+{
+    for (const char quote : {'"', '\''}) {
+        if (prefix.find(quote) == std::string::npos)
+            return "log_path=" + std::string(1, quote) + prefix + quote;
+    }
+    return {};
 }
 
 // TEXT as a string of gdb's: in double quotes, with \ and " escaped.
@@ -62,7 +79,7 @@ Ran start_program(const Course& course, const std::string& name,
     std::error_code ec;
     fs::create_directories(reports, ec);
     const std::string mine = std::to_string(getpid()) + ".";
-    const std::string log = "log_path=" + reports + "/" + std::to_string(getpid());
+    const std::string log = log_path_option(reports + "/" + std::to_string(getpid()));
     Ran ran;
     ran.ended = run_foreground({course.build().program(name),
                                 args,
@@ -326,7 +343,7 @@ int debug_command(Course& course, const std::vector<std::string>& args)
                                       "--args",
                                       course.build().program(found.name)};
     gdb_args.insert(gdb_args.end(), args.begin() + 1, args.end());
-    const std::string log = "log_path=" + reports;
+    const std::string log = log_path_option(reports);
     exec_command({"gdb",
                   gdb_args,
                   {appended("ASAN_OPTIONS", log), appended("UBSAN_OPTIONS", log)},
