@@ -71,6 +71,8 @@ int main(int argc, char* argv[])
     if (fault == "at") cout << v.at(n) << endl;
     if (fault == "substr") cout << fault.substr(n * 4) << endl;
     if (fault == "assert") assert(n > 5);
+    if (fault == "minus") return -1;
+    if (fault == "three") return 3;
     return 0;
 }
 )";
@@ -154,31 +156,36 @@ public:
         ASSERT_TRUE(first.exit.exited) << first.err;
     }
     bool made() const { return !dir_.empty(); }
+    ~Tree() override { TearDown(); }  // at the test program's end
     using CourseTree::course;
     using CourseTree::line_of;
     using CourseTree::TearDown;
 };
 
-class RunTimeFault : public testing::TestWithParam<Fault> {
+// The tree of both suites below: the first to start makes it, and it is
+// removed when the test program ends.
+class SharedTree {
 protected:
-    static void SetUpTestSuite()
+    static void make_tree()
     {
+        if (tree_)
+            return;
         tree_ = std::make_unique<Tree>();
         tree_->make();
         // A tree that could not be made is a failure of every case (a skip
         // would hide it), unless there was nothing to make it with (git).
-        broken_ = HasFailure();
-    }
-    static void TearDownTestSuite()
-    {
-        tree_->TearDown();
-        tree_.reset();
+        broken_ = testing::Test::HasFailure();
     }
     static std::unique_ptr<Tree> tree_;
     static bool broken_;
 };
-std::unique_ptr<Tree> RunTimeFault::tree_;
-bool RunTimeFault::broken_ = false;
+std::unique_ptr<Tree> SharedTree::tree_;
+bool SharedTree::broken_ = false;
+
+class RunTimeFault : public testing::TestWithParam<Fault>, protected SharedTree {
+protected:
+    static void SetUpTestSuite() { make_tree(); }
+};
 
 TEST_P(RunTimeFault, IsNamedAtItsLineAfterTheProgramsOutput)
 {
@@ -224,6 +231,49 @@ TEST_P(RunTimeFault, IsNamedAtItsLineAfterTheProgramsOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Crash, RunTimeFault, testing::ValuesIn(faults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A program that ends by itself, whatever its status, did not crash: the
+// status is the program's own, and no crash is told after its output.
+struct OwnEnd {
+    const char* name;
+    const char* argument;
+    int status;
+};
+void PrintTo(const OwnEnd& e, std::ostream* os)
+{
+    *os << e.name;
+}
+
+const OwnEnd own_ends[] = {
+    {"ReturnZero", "none", 0},
+    {"ReturnThree", "three", 3},
+    {"ReturnMinusOne", "minus", 255},
+};
+
+class OwnStatus : public testing::TestWithParam<OwnEnd>, protected SharedTree {
+protected:
+    static void SetUpTestSuite() { make_tree(); }
+};
+
+TEST_P(OwnStatus, IsNoCrash)
+{
+    if (broken_)
+        FAIL() << "the tree was not made (the set-up's failure is above)";
+    if (!tree_->made())
+        GTEST_SKIP() << "no tree to make: git is needed to list the repository's files";
+    const OwnEnd& e = GetParam();
+    auto r = course::run(tree_->course({"run", "mine", e.argument}), "", 60s);
+    ASSERT_TRUE(r.exit.exited) << r.err;
+    EXPECT_EQ(r.exit.code, e.status) << r.err;
+    EXPECT_EQ(r.out, "before the fault\n3, ");
+    // The build's warnings are repeated at each run; nothing else is said.
+    for (const char* said : {"crashed", "signal", "debug"}) {
+        EXPECT_EQ(r.err.find(said), std::string::npos) << said << " in:\n" << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crash, OwnStatus, testing::ValuesIn(own_ends),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -105,7 +105,8 @@ int explain_end(Course& course, const std::string& name, const Ran& ran)
         std::signal(SIGINT, SIG_DFL);
         raise(SIGINT);
     }
-    if (ran.report.empty() && ran.ended.status <= 128)
+    // A status of its own (return -1 is 255) is no signal.
+    if (ran.report.empty() && ran.ended.signal == 0)
         return ran.ended.status;
     std::string report;
     if (!ran.report.empty()) {
@@ -138,7 +139,8 @@ int explain_end(Course& course, const std::string& name, const Ran& ran)
     // megabytes.
     if (report.find("stack-overflow") != std::string::npos)
         context.objects = stack_objects(read_file(course.build().program(name)));
-    for (const std::string& line : explain(ran.ended.status, report, context, russian()))
+    const int signalled = ran.ended.signal != 0 ? 128 + ran.ended.signal : 0;
+    for (const std::string& line : explain(signalled, report, context, russian()))
         say(line);
     return ran.ended.status;
 }
