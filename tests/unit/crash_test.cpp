@@ -407,6 +407,24 @@ const Report reports[] = {
      "    #0 0x56 in main /course/mine/main.cpp:10:39\n"
      "    #1 0x7f in __ubsan_handle_out_of_bounds_abort x.cpp:1\n",
      CrashKind::ArrayIndex, "/course/mine/main.cpp", 10},
+    // A report the program may have forged on standard error: frames that are
+    // no place, or that leave the student's directory, are not theirs.
+    {"FrameOfAColonAlone",
+     "==7==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x602000000040 at pc 0x556e\n"
+     "    #0 0x1 in f :1\n"
+     "    #1 0x1 in g ::2\n"
+     "    #2 0x556e6a48d8bd in main /course/mine/main.cpp:25\n",
+     CrashKind::ArrayIndex, "/course/mine/main.cpp", 25},
+    {"FrameThatLeavesTheDirectory",
+     "==7==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x602000000040 at pc 0x556e\n"
+     "    #0 0x1 in main /course/mine/../../home/t/.ssh/id_ed25519:2\n"
+     "    #1 0x556e6a48d8bd in main /course/mine/main.cpp:25\n",
+     CrashKind::ArrayIndex, "/course/mine/main.cpp", 25},
+    {"LineNumberPastAnInt",
+     "==7==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x602000000040 at pc 0x556e\n"
+     "    #0 0x1 in main /course/mine/main.cpp:99999999999999999999\n"
+     "    #1 0x556e6a48d8bd in main /course/mine/main.cpp:25\n",
+     CrashKind::ArrayIndex, "/course/mine/main.cpp", 25},
 };
 
 class SanitizerReport : public testing::TestWithParam<Report> {};

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -68,7 +70,7 @@ bool split_place(std::string place, std::string& file, int& line)
         return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
     };
     auto colon = place.rfind(':');
-    if (colon == std::string::npos)
+    if (colon == std::string::npos || colon == 0)
         return false;
     auto before = place.rfind(':', colon - 1);
     if (before != std::string::npos && number(place.substr(before + 1, colon - before - 1)) &&
@@ -76,11 +78,21 @@ bool split_place(std::string place, std::string& file, int& line)
         place.resize(colon);
         colon = before;
     }
-    if (!number(place.substr(colon + 1)))
+    if (colon == 0 || !number(place.substr(colon + 1)))
+        return false;
+    const char* const last = place.c_str() + place.size();
+    const std::from_chars_result read = std::from_chars(place.c_str() + colon + 1, last, line);
+    if (read.ec != std::errc() || read.ptr != last || line < 1)
         return false;
     file = place.substr(0, colon);
-    line = std::atoi(place.c_str() + colon + 1);
     return true;
+}
+
+// Whether FILE is below DIR (with its '/'), by their paths alone.
+bool below_normal(const std::string& file, const std::string& dir)
+{
+    const std::string normal_dir = std::filesystem::path(dir).lexically_normal().string();
+    return std::filesystem::path(file).lexically_normal().string().rfind(normal_dir, 0) == 0;
 }
 
 // A frame line, FILE below `below` (the student's directory with its '/');
@@ -119,8 +131,10 @@ bool read_frame(const std::string& text, const std::string& below, Frame& frame)
     const std::string place = rest.substr(place_at);
     if (place.empty() || place[0] == '(')
         return true;
+    // The student's own only where the path stays below their directory:
+    // the program may have written the report itself, "/../" and all.
     if (split_place(place, frame.file, frame.line))
-        frame.own = own != std::string::npos;
+        frame.own = own != std::string::npos && below_normal(frame.file, below);
     return true;
 }
 

@@ -15,7 +15,8 @@ namespace course {
 // without its line end; empty where there is no such line.
 using SourceLine = std::function<std::string(const std::string& file, int number)>;
 
-// Reads it from the file.
+// Reads it from the file: a regular file only, its line cut at 4 KiB (a
+// report, which the program may have written itself, may name any file).
 std::string source_line(const std::string& file, int number);
 
 }  // namespace course
