@@ -11,6 +11,7 @@
 // the compile.
 #include "course/grading/grade.h"
 
+#include "course/grading/pool.h"
 #include "course/grading/report.h"
 #include "course/sandbox/sandbox.h"
 #include "course/sessions/check.h"
@@ -19,10 +20,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -228,81 +227,6 @@ std::string first_error(const std::string& messages)
     }
     return messages.substr(0, messages.find('\n'));
 }
-
-// ---- the workers ------------------------------------------------------------------
-
-// A queue of jobs that `workers` threads take in turn; a job may add more.
-// The workers wait for more while the queue is held open (by another pool
-// whose jobs add to this one). Once stopped, the jobs left are dropped.
-class Pool {
-public:
-    using Job = std::function<void()>;
-
-    void add(Job job)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (stopped_)
-            return;
-        jobs_.push_back(std::move(job));
-        ready_.notify_one();
-    }
-    void hold()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++holds_;
-    }
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        --holds_;
-        ready_.notify_all();
-    }
-    // Runs every job (and those added meanwhile) on `workers` threads.
-    void run(unsigned workers)
-    {
-        std::vector<std::thread> threads;
-        threads.reserve(workers);
-        for (unsigned i = 0; i < workers; ++i)
-            threads.emplace_back([this] { work(); });
-        for (std::thread& t : threads)
-            t.join();
-    }
-    void stop()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.clear();
-        stopped_ = true;
-        ready_.notify_all();
-    }
-
-private:
-    void work()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            ready_.wait(lock, [this] { return !jobs_.empty() || (busy_ == 0 && holds_ == 0); });
-            if (jobs_.empty())
-                break;
-            Job job = std::move(jobs_.front());
-            jobs_.pop_front();
-            ++busy_;
-            lock.unlock();
-            job();
-            lock.lock();
-            --busy_;
-            if (stopped_)
-                jobs_.clear();
-            ready_.notify_all();
-        }
-        ready_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<Job> jobs_;
-    unsigned busy_ = 0, holds_ = 0;
-    bool stopped_ = false;
-};
 
 // ---- Ctrl-C ------------------------------------------------------------------------
 
