@@ -710,7 +710,7 @@ bool none_left(const fs::path& bin)
 // `./course run arg_launch` at a terminal: the receiver the launcher lets go
 // runs in a session of its own, out of reach of Ctrl-C, and the tool ends it
 // with the launcher: on Ctrl-C (the shell's status 130), and when the
-// launcher ends (0).
+// launcher ends, with the launcher's status (ended by SIGTERM: 143).
 TEST_F(CourseCommand, QtPairEndsTogether)
 {
     if (!fs::exists(course::program("arg_recv.bin")))
@@ -739,7 +739,7 @@ TEST_F(CourseCommand, QtPairEndsTogether)
         }
         course::Exit e = t.wait_exit();
         EXPECT_TRUE(e.exited);
-        EXPECT_EQ(e.code, 0);
+        EXPECT_EQ(e.code, 128 + SIGTERM);
         EXPECT_TRUE(none_left(bin));
     }
 }

@@ -79,6 +79,12 @@ Ran start_program(const Course& course, const std::string& name,
     std::error_code ec;
     fs::create_directories(reports, ec);
     const std::string mine = std::to_string(getpid()) + ".";
+    // Another run's reports under this pid (one ended before it took its
+    // report, or whose child wrote one more) are not this run's.
+    for (const auto& e : fs::directory_iterator(reports, ec)) {
+        if (e.path().filename().string().rfind(mine, 0) == 0)
+            fs::remove(e.path(), ec);
+    }
     const std::string log = log_path_option(reports + "/" + std::to_string(getpid()));
     Ran ran;
     ran.ended = run_foreground({course.build().program(name),
@@ -170,9 +176,11 @@ bool utf8_ctype()
 void end_descendants()
 {
     for (int round = 0; round < 100; ++round) {
+        // Reaped first: a pid listed and then reaped could be another
+        // process's by the time it is signalled.
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {}
         std::vector<pid_t> left = proc::with_descendants(getpid());
         left.erase(left.begin());
-        while (waitpid(-1, nullptr, WNOHANG) > 0) {}
         if (left.empty())
             return;
         for (pid_t pid : left)
@@ -184,8 +192,9 @@ void end_descendants()
 // The launcher of the Qt pair, with the tool waiting for it. Its receiver
 // shares the terminal but runs in a session of its own, out of reach of
 // Ctrl-C and of the terminal's hang-up: on Ctrl-C, a closed terminal or the
-// launcher's end the tool ends both. The status: 130 for a signal, 0 when
-// the launcher ended.
+// launcher's end the tool ends both. The status: the launcher's, as a shell
+// gives it (128 + N for the signal N); 128 + N for the signal N that ended
+// the tool's wait; 127 where the launcher could not start.
 int supervise_pair(const Command& launcher)
 {
     sigset_t awaited, before;
@@ -196,7 +205,7 @@ int supervise_pair(const Command& launcher)
     // The receiver that the launcher lets go comes to the tool, not to init.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     const pid_t pid = start_command(launcher);
-    int status = 0;
+    int status = pid > 0 ? 0 : 127;
     for (bool waiting = pid > 0; waiting;) {
         siginfo_t info{};
         if (sigwaitinfo(&awaited, &info) < 0) {
@@ -205,11 +214,16 @@ int supervise_pair(const Command& launcher)
             break;
         }
         if (info.si_signo != SIGCHLD) {
-            status = 130;
+            status = 128 + info.si_signo;
             break;
         }
-        for (pid_t ended; (ended = waitpid(-1, nullptr, WNOHANG)) > 0;)
-            waiting = waiting && ended != pid;
+        int how = 0;
+        for (pid_t ended; (ended = waitpid(-1, &how, WNOHANG)) > 0;) {
+            if (ended != pid)
+                continue;
+            waiting = false;
+            status = WIFSIGNALED(how) ? 128 + WTERMSIG(how) : WEXITSTATUS(how);
+        }
     }
     end_descendants();
     sigprocmask(SIG_SETMASK, &before, nullptr);
