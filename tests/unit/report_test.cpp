@@ -64,10 +64,22 @@ void PrintTo(const Field& f, std::ostream* os)
 }
 
 const Field fields[] = {
-    {"Plain", "ivanov", "ivanov"},           {"Empty", "", ""},
-    {"Cyrillic", "Кузнецова", "Кузнецова"},  {"Blanks", " a b ", " a b "},
-    {"Comma", "Smith, Jr", "\"Smith, Jr\""}, {"Quotes", "say \"hi\"", "\"say \"\"hi\"\"\""},
-    {"LineEnd", "a\nb", "\"a\nb\""},         {"Return", "a\rb", "\"a\rb\""},
+    {"Plain", "ivanov", "ivanov"},
+    {"Empty", "", ""},
+    {"Cyrillic", "Кузнецова", "Кузнецова"},
+    {"Blanks", " a b ", " a b "},
+    {"Comma", "Smith, Jr", "\"Smith, Jr\""},
+    {"Quotes", "say \"hi\"", "\"say \"\"hi\"\"\""},
+    {"LineEnd", "a\nb", "\"a\nb\""},
+    {"Return", "a\rb", "\"a\rb\""},
+    // What a spreadsheet would take for a formula stays text.
+    {"Formula", "=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+    {"Plus", "+7 900", "'+7 900"},
+    {"Minus", "-1", "'-1"},
+    {"At", "@SUM(A1)", "'@SUM(A1)"},
+    {"TabFirst", "\t=1", "'\t=1"},
+    {"ReturnFirst", "\r=1", "\"'\r=1\""},
+    {"SignInside", "a=b-c", "a=b-c"},
 };
 
 class CsvField : public testing::TestWithParam<Field> {};

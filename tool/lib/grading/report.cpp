@@ -201,10 +201,16 @@ std::size_t display_width(std::string_view utf8)
 
 std::string csv_field(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    // A spreadsheet reads a cell that begins so as a formula, which may
+    // fetch, link or run: a folder named =HYPERLINK(...) stays text.
+    std::string field;
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        field = "'";
+    field += text;
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
     std::string out = "\"";
-    for (char ch : text) {
+    for (char ch : field) {
         if (ch == '"')
             out += '"';
         out += ch;
