@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -63,10 +64,22 @@ void PrintTo(const Field& f, std::ostream* os)
 }
 
 const Field fields[] = {
-    {"Plain", "ivanov", "ivanov"},           {"Empty", "", ""},
-    {"Cyrillic", "Кузнецова", "Кузнецова"},  {"Blanks", " a b ", " a b "},
-    {"Comma", "Smith, Jr", "\"Smith, Jr\""}, {"Quotes", "say \"hi\"", "\"say \"\"hi\"\"\""},
-    {"LineEnd", "a\nb", "\"a\nb\""},         {"Return", "a\rb", "\"a\rb\""},
+    {"Plain", "ivanov", "ivanov"},
+    {"Empty", "", ""},
+    {"Cyrillic", "Кузнецова", "Кузнецова"},
+    {"Blanks", " a b ", " a b "},
+    {"Comma", "Smith, Jr", "\"Smith, Jr\""},
+    {"Quotes", "say \"hi\"", "\"say \"\"hi\"\"\""},
+    {"LineEnd", "a\nb", "\"a\nb\""},
+    {"Return", "a\rb", "\"a\rb\""},
+    // What a spreadsheet would take for a formula stays text.
+    {"Formula", "=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+    {"Plus", "+7 900", "'+7 900"},
+    {"Minus", "-1", "'-1"},
+    {"At", "@SUM(A1)", "'@SUM(A1)"},
+    {"TabFirst", "\t=1", "'\t=1"},
+    {"ReturnFirst", "\r=1", "\"'\r=1\""},
+    {"SignInside", "a=b-c", "a=b-c"},
 };
 
 class CsvField : public testing::TestWithParam<Field> {};
@@ -95,6 +108,8 @@ const Escaped escaped[] = {
     {"Ampersand", "a && b", "a &amp;&amp; b"},
     {"Quotes", "\"x\" 'y'", "&quot;x&quot; &#39;y&#39;"},
     {"AlreadyAnEntity", "&lt;", "&amp;lt;"},
+    {"ControlCharacters", "a\x1b[8mb\x07", "a\\x1b[8mb\\x07"},
+    {"LineEndAndTab", "a\n\tb", "a\n\tb"},
 };
 
 class HtmlEscape : public testing::TestWithParam<Escaped> {};
@@ -130,6 +145,57 @@ course::Grades grades(const std::vector<std::pair<std::string, std::vector<Verdi
     }
     return g;
 }
+
+struct Shown {
+    const char* name;
+    std::string raw, shown;
+};
+void PrintTo(const Shown& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+const Shown shown[] = {
+    {"HiddenText", "\x1b[8msecret\x1b[0m", "\\x1b[8msecret\\x1b[0m"},
+    {"AlternateScreen", "\x1b[?1049h", "\\x1b[?1049h"},
+    {"Clipboard", "\x1b]52;c;aGk=\x07", "\\x1b]52;c;aGk=\\x07"},
+    {"ReturnOverwrites", "wrong\rright", "wrong\\x0dright"},
+    {"Delete", "a\x7f", "a\\x7f"},
+    {"Cyrillic", "Деление на ноль", "Деление на ноль"},
+    {"Tab", "a\tb", "a\tb"},
+};
+
+class TerminalText : public testing::TestWithParam<Shown> {};
+
+// A program's standard error and a student's folder name reach the teacher's
+// terminal: no control character of theirs may act on it.
+TEST_P(TerminalText, ShowsControlCharactersAsText)
+{
+    const std::string& raw = GetParam().raw;
+    const course::Case c =
+        course::parse_sessions("case A\nout \"1\\n\"\n", "sessions.txt").cases[0];
+    auto acts = [](const std::string& text) {
+        return std::any_of(text.begin(), text.end(), [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return (b < 0x20 && ch != '\n' && ch != '\t') || b == 0x7f;
+        });
+    };
+    for (Verdict v : {Verdict::None, Verdict::Differs}) {
+        course::CaseResult r;
+        r.verdict = v;
+        r.run.out = v == Verdict::None ? "1\n" : "2\n";
+        r.run.err = raw + "\n";
+        const std::string text = course::case_text(raw, c, r);
+        EXPECT_NE(text.find(GetParam().shown + "\n"), std::string::npos) << text;
+        EXPECT_FALSE(acts(text)) << text;
+    }
+    const std::string table = course::table_text(grades({{raw, {Verdict::None, Verdict::None}}}));
+    EXPECT_NE(table.find(GetParam().shown), std::string::npos) << table;
+    EXPECT_FALSE(acts(table)) << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TerminalText, testing::ValuesIn(shown),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Where each column of the line begins, in terminal columns: after each run
 // of two blanks.

@@ -17,6 +17,7 @@
 #include "course/sessions/check.h"
 #include "course/sessions/sessions.h"
 #include "course/support/messages.h"
+#include "course/support/text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -453,11 +454,14 @@ int grade_class(const Command& cmd)
         all = all && row.passed() == grades.cases.size();
         if (row.built)
             continue;
+        // A folder's name, and the compiler's line that quotes its source,
+        // are the student's: shown as text.
+        const std::string error = visible(first_error(row.messages));
         if (row.unbuilt == Verdict::Build)
-            say({row.student + " did not compile: " + first_error(row.messages),
-                 row.student + " не компилируется: " + first_error(row.messages)});
+            say({visible(row.student) + " did not compile: " + error,
+                 visible(row.student) + " не компилируется: " + error});
         else
-            say(row.messages);
+            say(visible(row.messages));
     }
     write_file(cmd.csv, table_csv(grades));
     write_file(cmd.html, page_html(grades));

@@ -201,10 +201,16 @@ std::size_t display_width(std::string_view utf8)
 
 std::string csv_field(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    // A spreadsheet reads a cell that begins so as a formula, which may
+    // fetch, link or run: a folder named =HYPERLINK(...) stays text.
+    std::string field;
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        field = "'";
+    field += text;
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
     std::string out = "\"";
-    for (char ch : text) {
+    for (char ch : field) {
         if (ch == '"')
             out += '"';
         out += ch;
@@ -216,7 +222,7 @@ std::string html_escape(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
+    for (char ch : visible(text)) {
         switch (ch) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -231,7 +237,10 @@ std::string html_escape(std::string_view text)
 
 std::string table_text(const Grades& g)
 {
-    const auto table = cells(g);
+    auto table = cells(g);
+    for (auto& line : table)
+        for (std::string& cell : line)
+            cell = visible(cell);
     std::vector<std::size_t> widths(table.front().size(), 0);
     for (const auto& line : table)
         for (std::size_t i = 0; i < line.size(); ++i)
@@ -289,10 +298,11 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
     if (r.verdict == Verdict::None) {
         if (r.run.err.empty())
             return {};
-        return head +
-               localized({"matches; it wrote to standard error, which is not compared:\n",
-                          "совпадает; программа писала в поток ошибок, а он не сравнивается:\n"}) +
-               r.run.err + (r.run.err.back() == '\n' ? "" : "\n");
+        return visible(
+            head +
+            localized({"matches; it wrote to standard error, which is not compared:\n",
+                       "совпадает; программа писала в поток ошибок, а он не сравнивается:\n"}) +
+            r.run.err + (r.run.err.back() == '\n' ? "" : "\n"));
     }
     // A crash explained says more than the signal's name.
     std::string out = head + (r.explained.empty() ? r.reason : r.explained.front()) + "\n";
@@ -336,7 +346,8 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
                                  : localized({"  the report as it was written (standard error):\n",
                                               "  отчёт, как он был выведен (поток ошибок):\n"})) +
             r.run.err + (r.run.err.back() == '\n' ? "" : "\n");
-    return out;
+    // The program's words, and the folder's name, reach the terminal as text.
+    return visible(out);
 }
 
 std::string page_html(const Grades& g)

@@ -155,7 +155,6 @@ std::size_t cyrillic_at(std::string_view s, std::size_t at)
 
 std::string quote(std::string_view bytes)
 {
-    static const char hex[] = "0123456789abcdef";
     std::string out = "\"";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         auto b = static_cast<unsigned char>(bytes[i]);
@@ -174,9 +173,7 @@ std::string quote(std::string_view bytes)
         } else if (b >= 0x20 && b < 0x7f) {
             out += static_cast<char>(b);
         } else {
-            out += "\\x";
-            out += hex[b >> 4];
-            out += hex[b & 15];
+            out += hex_byte(b);
         }
     }
     return out + "\"";

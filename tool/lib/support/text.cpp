@@ -33,4 +33,24 @@ std::vector<std::string> lines_of(std::string_view text)
     return lines;
 }
 
+std::string hex_byte(unsigned char byte)
+{
+    static const char hex[] = "0123456789abcdef";
+    return {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+}
+
+std::string visible(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && c != '\n' && c != '\t') || b == 0x7f)
+            out += hex_byte(b);
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace course

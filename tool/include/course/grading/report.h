@@ -43,7 +43,8 @@ struct Grades {
     std::vector<Graded> rows;
 };
 
-// The terminal's table, its columns aligned by display width.
+// The terminal's table, its columns aligned by display width; a name's
+// control characters shown as text (text.h's visible).
 std::string table_text(const Grades& g);
 // The same table as CSV (RFC 4180): a header row (student, the case names,
 // total, language), then a row per student; lines end in CR LF. The words
@@ -66,7 +67,9 @@ std::vector<std::string> crash_words(const CaseResult& r, const std::string& sou
 // case that fails, the fault, what was typed, the difference (or the output
 // of a flood), a crash explained and what went to standard error; for one
 // that matches, only what went to standard error, if anything. Empty when
-// there is nothing to say. `name` is the program's.
+// there is nothing to say. `name` is the program's. What the program wrote
+// comes with its control characters shown as text (text.h's visible): none
+// of them reaches the terminal.
 std::string case_text(const std::string& name, const Case& c, const CaseResult& r);
 
 // The columns UTF-8 text takes on a terminal: one per code point, but none for
@@ -74,9 +77,12 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
 // Japanese, Korean, a full-width form, an emoji). A byte that is not UTF-8
 // takes one.
 std::size_t display_width(std::string_view utf8);
-// A CSV field, quoted where it holds a comma, a quote or a line end.
+// A CSV field, quoted where it holds a comma, a quote or a line end; one that
+// begins with = + - @, a tab or a CR, which a spreadsheet would take for a
+// formula, after a ' that keeps it text.
 std::string csv_field(std::string_view text);
-// Text as HTML shows it: & < > " ' escaped.
+// Text as HTML shows it: & < > " ' escaped, and control characters but the
+// line end and the tab shown as text (text.h's visible).
 std::string html_escape(std::string_view text);
 
 }  // namespace course

@@ -1,4 +1,5 @@
-// Small text helpers that the sessions, the difference and the tests share.
+// Small text helpers that the sessions, the difference, the reports and the
+// tests share.
 // Nothing here throws but std::bad_alloc; every function may be called from
 // several threads at once.
 #pragma once
@@ -15,5 +16,13 @@ std::string crlf(std::string_view text);
 std::string repeat(std::string_view text, int times);
 // The text split into lines, each with its line end (the last may have none).
 std::vector<std::string> lines_of(std::string_view text);
+// A byte as the tool writes one it will not show raw: \x1b for ESC.
+std::string hex_byte(unsigned char byte);
+// Text that a program wrote (or a name a student chose), fit for a terminal
+// or a page: every control character but the line end and the tab (ESC, CR,
+// BEL, DEL, ...) written as hex_byte() does, so that none can hide text,
+// switch screens, or reach the clipboard; every other byte as it is, UTF-8
+// letters too.
+std::string visible(std::string_view text);
 
 }  // namespace course
