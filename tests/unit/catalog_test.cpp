@@ -147,6 +147,8 @@ const Named names[] = {
     {"Empty", "", false},
     {"Cyrillic", "программа", false},
     {"LineEndAfter", "name\n", false},
+    {"AsLongAsAFolderName", std::string(255, 'a'), true},
+    {"LongerThanAnyFolderName", std::string(100000, 'a'), false},
 };
 
 class NameRule : public testing::TestWithParam<Named> {};

@@ -89,7 +89,10 @@ NameRule::NameRule(const std::string& pattern, Text breaks)
 
 bool NameRule::admits(std::string_view name) const
 {
-    return re_ != nullptr && std::regex_match(name.begin(), name.end(), *re_);
+    // Checked first: std::regex matches by recursion, a call per character,
+    // and a long enough name would run it out of stack.
+    return re_ != nullptr && name.size() <= longest &&
+           std::regex_match(name.begin(), name.end(), *re_);
 }
 
 const Program* Catalog::find(std::string_view name) const

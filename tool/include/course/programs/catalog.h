@@ -45,6 +45,7 @@
 
 #include "course/support/messages.h"
 
+#include <cstddef>
 #include <memory>
 #include <regex>
 #include <stdexcept>
@@ -91,6 +92,10 @@ struct OwnProgram {
 // What names a program.
 class NameRule {
 public:
+    // A program's name is a folder's name too, and no folder's name is
+    // longer: a longer name breaks the rule whatever its pattern says.
+    static constexpr std::size_t longest = 255;
+
     NameRule() = default;
     NameRule(const std::string& pattern, Text breaks);
 
