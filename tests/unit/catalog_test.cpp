@@ -247,6 +247,16 @@ TEST_F(CatalogHolds, NotWhenItSaysProgramsTxtIsBroken)
     EXPECT_FALSE(holds());
 }
 
+// The configure leaves out a folder that no name of a program can name: its
+// '|' or line end would break the list's records.
+TEST_F(CatalogHolds, WhenAFolderComesThatNoProgramCanBe)
+{
+    write("my/a|b/main.cpp", "", 100);
+    write("my/a\nb/CMakeLists.txt", "", 100);
+    write("my/2nd/main.cpp", "", 100);
+    EXPECT_TRUE(holds());
+}
+
 TEST_F(CatalogHolds, WhenASourceChanged)
 {
     touch("my/mine/main.cpp", 300);

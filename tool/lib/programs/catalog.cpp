@@ -52,8 +52,10 @@ bool newer(const timespec& a, const timespec& b)
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-// What DIR/*/FILE finds now, as DIR/SUB/FILE, sorted.
-std::vector<std::string> scan(const std::string& course_dir, const std::string& pattern)
+// What DIR/*/FILE finds now, as DIR/SUB/FILE, sorted; only a SUB that the
+// rule admits, as the configure found them.
+std::vector<std::string> scan(const std::string& course_dir, const std::string& pattern,
+                              const NameRule& rule)
 {
     std::vector<std::string> found;
     const auto star = pattern.find("/*/");
@@ -67,7 +69,7 @@ std::vector<std::string> scan(const std::string& course_dir, const std::string& 
         return found;
     while (const dirent* e = readdir(d)) {
         const std::string sub = e->d_name;
-        if (sub == "." || sub == "..")
+        if (sub == "." || sub == ".." || !rule.admits(sub))
             continue;
         std::string path = dir;
         path.append("/").append(sub).append("/").append(file);
@@ -276,7 +278,7 @@ bool catalog_current(const std::string& build_dir, const std::string& course_dir
             return false;
     }
     for (const Catalog::Scan& s : c.scans)
-        if (scan(course_dir, s.pattern) != s.found)
+        if (scan(course_dir, s.pattern, c.rule) != s.found)
             return false;
     return true;
 }

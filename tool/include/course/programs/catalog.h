@@ -29,7 +29,8 @@
 //                                     these is newer than the list, the list
 //                                     is out of date
 //   scan|DIR/*/FILE                   a pattern that was looked for, followed
-//   found|DIR/SUB/FILE                by what it found: once it finds
+//   found|DIR/SUB/FILE                by what it found where SUB is named as
+//                                     a program (the rule): once it finds
 //                                     otherwise, the list is out of date
 //   error|en|TEXT                     instead of the rest: programs.txt has a
 //   error|ru|TEXT                     broken line, "FILE:LINE: what is wrong"
