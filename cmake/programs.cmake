@@ -171,7 +171,10 @@ function(course_program_target source_dir name out)
   if(EXISTS "${source_dir}/${name}/CMakeLists.txt")
     file(READ "${source_dir}/${name}/CMakeLists.txt" text)
     string(REGEX REPLACE "#[^\n]*" "" text "${text}")
-    if(text MATCHES "(add_lesson|add_executable)[ \t\r\n]*[(][ \t\r\n]*([^ \t\r\n)]+)")
+    # A name with a '|' is none: CMake takes no such target (policy
+    # CMP0037), and the list of programs could not hold it.
+    if(text MATCHES "(add_lesson|add_executable)[ \t\r\n]*[(][ \t\r\n]*([^ \t\r\n)]+)"
+       AND NOT CMAKE_MATCH_2 MATCHES "[|]")
       set(target "${CMAKE_MATCH_2}")
     endif()
   endif()
@@ -196,16 +199,31 @@ function(course_own_program_state source_dir name out)
   endif()
 endfunction()
 
+# Sets OUT to the names of the directories of SOURCE_DIR that are named as a
+# program and hold FILE, sorted. Any other is left out: no program can be
+# run by its name, and a '|' or a line end in it would break the list of
+# programs (course/programs/catalog.h, which leaves them out alike).
+function(course_own_folders source_dir file out)
+  file(GLOB found RELATIVE "${source_dir}" "${source_dir}/*/${file}")
+  set(names)
+  foreach(path IN LISTS found)
+    # A ';' in a directory's name split it in the list: EXISTS drops the pieces.
+    string(REGEX REPLACE "/[^/]*$" "" name "${path}")
+    if(name MATCHES "${COURSE_NAME_RULE}" AND EXISTS "${source_dir}/${name}/${file}")
+      list(APPEND names "${name}")
+    endif()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
 # Sets OUT to the programs of one's own in SOURCE_DIR, by name: every
 # directory there, named as a program, that holds a main.cpp and a
 # CMakeLists.txt. LISTED are the course's programs.
 function(course_own_programs source_dir listed out)
-  file(GLOB found RELATIVE "${source_dir}" "${source_dir}/*/main.cpp")
+  course_own_folders("${source_dir}" main.cpp found)
   set(own)
-  foreach(file IN LISTS found)
-    string(REGEX REPLACE "/main[.]cpp$" "" name "${file}")
-    if(name MATCHES "${COURSE_NAME_RULE}" AND NOT name IN_LIST listed
-       AND EXISTS "${source_dir}/${name}/CMakeLists.txt")
+  foreach(name IN LISTS found)
+    if(NOT name IN_LIST listed AND EXISTS "${source_dir}/${name}/CMakeLists.txt")
       list(APPEND own "${name}")
     endif()
   endforeach()
@@ -301,15 +319,18 @@ function(course_write_catalog)
   endforeach()
   # What the list was read from; a change there means configure again.
   set(inputs "${list}" cmake/programs.cmake CMakePresets.json CMakeUserPresets.json)
-  file(GLOB own_lists RELATIVE "${top}" "${arg_OWN_DIR}/*/CMakeLists.txt")
-  foreach(input IN LISTS inputs own_lists)
+  foreach(input IN LISTS inputs)
     string(APPEND text "input|${input}\n")
+  endforeach()
+  course_own_folders("${arg_OWN_DIR}" CMakeLists.txt own_lists)
+  foreach(name IN LISTS own_lists)
+    string(APPEND text "input|${own_dir}/${name}/CMakeLists.txt\n")
   endforeach()
   foreach(file main.cpp CMakeLists.txt)
     string(APPEND text "scan|${own_dir}/*/${file}\n")
-    file(GLOB found RELATIVE "${top}" "${arg_OWN_DIR}/*/${file}")
-    foreach(path IN LISTS found)
-      string(APPEND text "found|${path}\n")
+    course_own_folders("${arg_OWN_DIR}" ${file} found)
+    foreach(name IN LISTS found)
+      string(APPEND text "found|${own_dir}/${name}/${file}\n")
     endforeach()
   endforeach()
   file(WRITE "${CMAKE_BINARY_DIR}/${COURSE_CATALOG_FILE}" "${text}")

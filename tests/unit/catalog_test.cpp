@@ -69,6 +69,7 @@ struct Broken {
     const char* name;
     std::string text;
     std::string error;
+    std::string error_ru;
 };
 void PrintTo(const Broken& b, std::ostream* os)
 {
@@ -79,23 +80,36 @@ const Broken broken[] = {
     {"ProgramsTxtBroken",
      "# broken\nerror|en|lessons/programs.txt:4: 5 fields, not four (a '|' in a description?)\n"
      "error|ru|lessons/programs.txt:4: полей 5\n",
-     "lessons/programs.txt:4: 5 fields, not four (a '|' in a description?)"},
+     "lessons/programs.txt:4: 5 fields, not four (a '|' in a description?)",
+     "lessons/programs.txt:4: полей 5"},
     {"ErrorWithoutLanguage", "error|lessons/programs.txt:4: broken\n",
-     "programs.list:1: an error record names no language; configure the build again"},
+     "programs.list:1: an error record names no language; configure the build again",
+     "programs.list:1: в записи error не назван язык; настройте сборку заново"},
     {"UnknownRecord", head + "lesson|echo\n",
-     "programs.list:3: unknown record 'lesson'; configure the build again"},
+     "programs.list:3: unknown record 'lesson'; configure the build again",
+     "programs.list:3: неизвестная запись 'lesson'; настройте сборку заново"},
     {"FieldMissing", head + "program|echo|lesson|echoes\n",
-     "programs.list:3: a program record has 4 fields, not 3; configure the build again"},
+     "programs.list:3: a program record has 4 fields, not 3; configure the build again",
+     "programs.list:3: полей в записи program должно быть 4, а их 3; настройте сборку заново"},
     {"UnknownKind", head + "program|echo|console|a|б\n",
-     "programs.list:3: the kind 'console' is neither lesson nor qt; configure the build again"},
+     "programs.list:3: the kind 'console' is neither lesson nor qt; configure the build again",
+     "programs.list:3: вид 'console' — ни lesson, ни qt; настройте сборку заново"},
     {"UnknownState", head + "own|mine|mine|maybe\n",
      "programs.list:3: the state 'maybe' is none of built, other, none, taken; configure the "
-     "build again"},
+     "build again",
+     "programs.list:3: состояние 'maybe' — ни одно из built, other, none, taken; настройте "
+     "сборку заново"},
     {"FoundBeforeScan", head + "found|my/a/main.cpp\n",
-     "programs.list:3: a found record before any scan; configure the build again"},
+     "programs.list:3: a found record before any scan; configure the build again",
+     "programs.list:3: запись found раньше всякой записи scan; настройте сборку заново"},
+    {"RuleNoRegularExpression", "places|lessons/programs.txt|my\nrule|[a-|a|б\n",
+     "programs.list:2: the name rule is no regular expression; configure the build again",
+     "programs.list:2: правило имён — не регулярное выражение; настройте сборку заново"},
     {"NoRule", "places|lessons/programs.txt|my\n",
-     "programs.list:1: no name rule; configure the build again"},
-    {"Empty", "", "programs.list:0: no places record; configure the build again"},
+     "programs.list:1: no name rule; configure the build again",
+     "programs.list:1: нет правила имён; настройте сборку заново"},
+    {"Empty", "", "programs.list:0: no places record; configure the build again",
+     "programs.list:0: нет записи places; настройте сборку заново"},
 };
 
 class BrokenCatalog : public testing::TestWithParam<Broken> {};
@@ -107,6 +121,7 @@ TEST_P(BrokenCatalog, IsNamedByLine)
         FAIL() << "read without an error";
     } catch (const CatalogError& e) {
         EXPECT_EQ(e.text.en, GetParam().error);
+        EXPECT_EQ(e.text.ru, GetParam().error_ru);
     }
 }
 
@@ -147,6 +162,8 @@ const Named names[] = {
     {"Empty", "", false},
     {"Cyrillic", "программа", false},
     {"LineEndAfter", "name\n", false},
+    {"AsLongAsAFolderName", std::string(255, 'a'), true},
+    {"LongerThanAnyFolderName", std::string(100000, 'a'), false},
 };
 
 class NameRule : public testing::TestWithParam<Named> {};
@@ -228,6 +245,16 @@ TEST_F(CatalogHolds, NotWhenItSaysProgramsTxtIsBroken)
 {
     write("build/programs.list", "error|en|a\nerror|ru|б\n", 200);
     EXPECT_FALSE(holds());
+}
+
+// The configure leaves out a folder that no name of a program can name: its
+// '|' or line end would break the list's records.
+TEST_F(CatalogHolds, WhenAFolderComesThatNoProgramCanBe)
+{
+    write("my/a|b/main.cpp", "", 100);
+    write("my/a\nb/CMakeLists.txt", "", 100);
+    write("my/2nd/main.cpp", "", 100);
+    EXPECT_TRUE(holds());
 }
 
 TEST_F(CatalogHolds, WhenASourceChanged)

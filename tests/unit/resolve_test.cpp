@@ -143,6 +143,8 @@ const Refused refused[] = {
     {"CMakeListsBuildsNothing", "my/nothing",
      "my/nothing/CMakeLists.txt builds no program; write into it the line: add_lesson(nothing "
      "main.cpp)\n"},
+    {"LongerThanAnyFolderName", std::string(100000, 'x'),
+     "there is no program named '" + std::string(100000, 'x') + "'.\n" + see_list},
     {"NoCMakeLists", "bare",
      "my/bare/ has a main.cpp but no CMakeLists.txt; write into my/bare/CMakeLists.txt the line: "
      "add_lesson(bare main.cpp)\n"},

@@ -27,11 +27,11 @@ std::vector<std::string> fields_of(std::string_view line)
     }
 }
 
-[[noreturn]] void broken(const std::string& file, int line, const std::string& what)
+[[noreturn]] void broken(const std::string& file, int line, const Text& what)
 {
     const std::string where = file + ":" + std::to_string(line) + ": ";
-    throw CatalogError(
-        {where + what + "; configure the build again", where + what + "; настройте сборку заново"});
+    throw CatalogError({where + what.en + "; configure the build again",
+                        where + what.ru + "; настройте сборку заново"});
 }
 
 struct Stamp {
@@ -52,8 +52,10 @@ bool newer(const timespec& a, const timespec& b)
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-// What DIR/*/FILE finds now, as DIR/SUB/FILE, sorted.
-std::vector<std::string> scan(const std::string& course_dir, const std::string& pattern)
+// What DIR/*/FILE finds now, as DIR/SUB/FILE, sorted; only a SUB that the
+// rule admits, as the configure found them.
+std::vector<std::string> scan(const std::string& course_dir, const std::string& pattern,
+                              const NameRule& rule)
 {
     std::vector<std::string> found;
     const auto star = pattern.find("/*/");
@@ -67,7 +69,7 @@ std::vector<std::string> scan(const std::string& course_dir, const std::string& 
         return found;
     while (const dirent* e = readdir(d)) {
         const std::string sub = e->d_name;
-        if (sub == "." || sub == "..")
+        if (sub == "." || sub == ".." || !rule.admits(sub))
             continue;
         std::string path = dir;
         path.append("/").append(sub).append("/").append(file);
@@ -89,7 +91,10 @@ NameRule::NameRule(const std::string& pattern, Text breaks)
 
 bool NameRule::admits(std::string_view name) const
 {
-    return re_ != nullptr && std::regex_match(name.begin(), name.end(), *re_);
+    // Checked first: std::regex matches by recursion, a call per character,
+    // and a long enough name would run it out of stack.
+    return re_ != nullptr && name.size() <= longest &&
+           std::regex_match(name.begin(), name.end(), *re_);
 }
 
 const Program* Catalog::find(std::string_view name) const
@@ -147,14 +152,17 @@ Catalog parse_catalog(std::string_view text, const std::string& file)
         const std::vector<std::string> f = fields_of(line);
         const std::string& kind = f[0];
         auto expect = [&](std::size_t n) {
-            if (f.size() != n)
-                broken(file, number,
-                       "a " + kind + " record has " + std::to_string(n - 1) + " fields, not " +
-                           std::to_string(f.size() - 1));
+            if (f.size() == n)
+                return;
+            const std::string want = std::to_string(n - 1), has = std::to_string(f.size() - 1);
+            broken(file, number,
+                   {"a " + kind + " record has " + want + " fields, not " + has,
+                    "полей в записи " + kind + " должно быть " + want + ", а их " + has});
         };
         if (kind == "error") {
             if (f.size() < 3 || (f[1] != "en" && f[1] != "ru"))
-                broken(file, number, "an error record names no language");
+                broken(file, number,
+                       {"an error record names no language", "в записи error не назван язык"});
             const std::string_view text = line.substr(kind.size() + f[1].size() + 2);
             (f[1] == "en" ? error.en : error.ru) = std::string(text);
         } else if (kind == "places") {
@@ -169,13 +177,17 @@ Catalog parse_catalog(std::string_view text, const std::string& file)
             try {
                 c.rule = NameRule(f[1], {f[2], f[3]});
             } catch (const std::regex_error&) {
-                broken(file, number, "the name rule is no regular expression");
+                broken(file, number,
+                       {"the name rule is no regular expression",
+                        "правило имён — не регулярное выражение"});
             }
             ruled = true;
         } else if (kind == "program") {
             expect(5);
             if (f[2] != "lesson" && f[2] != "qt")
-                broken(file, number, "the kind '" + f[2] + "' is neither lesson nor qt");
+                broken(file, number,
+                       {"the kind '" + f[2] + "' is neither lesson nor qt",
+                        "вид '" + f[2] + "' — ни lesson, ни qt"});
             const std::string dir = c.lessons_dir.empty() ? f[1] : c.lessons_dir + "/" + f[1];
             c.programs.push_back({f[1],
                                   dir,
@@ -198,7 +210,8 @@ Catalog parse_catalog(std::string_view text, const std::string& file)
                 p.state = OwnProgram::State::Taken;
             else if (f[3] != "built")
                 broken(file, number,
-                       "the state '" + f[3] + "' is none of built, other, none, taken");
+                       {"the state '" + f[3] + "' is none of built, other, none, taken",
+                        "состояние '" + f[3] + "' — ни одно из built, other, none, taken"});
             c.own.push_back(std::move(p));
         } else if (kind == "reserved") {
             expect(2);
@@ -212,16 +225,21 @@ Catalog parse_catalog(std::string_view text, const std::string& file)
         } else if (kind == "found") {
             expect(2);
             if (c.scans.empty())
-                broken(file, number, "a found record before any scan");
+                broken(
+                    file, number,
+                    {"a found record before any scan", "запись found раньше всякой записи scan"});
             c.scans.back().found.push_back(f[1]);
         } else {
-            broken(file, number, "unknown record '" + kind + "'");
+            broken(file, number,
+                   {"unknown record '" + kind + "'", "неизвестная запись '" + kind + "'"});
         }
     }
     if (!error.en.empty() || !error.ru.empty())
         throw CatalogError(error);
     if (!placed || !ruled)
-        broken(file, number, placed ? "no name rule" : "no places record");
+        broken(file, number,
+               placed ? Text{"no name rule", "нет правила имён"}
+                      : Text{"no places record", "нет записи places"});
     for (Catalog::Scan& s : c.scans)
         std::sort(s.found.begin(), s.found.end());
     return c;
@@ -260,7 +278,7 @@ bool catalog_current(const std::string& build_dir, const std::string& course_dir
             return false;
     }
     for (const Catalog::Scan& s : c.scans)
-        if (scan(course_dir, s.pattern) != s.found)
+        if (scan(course_dir, s.pattern, c.rule) != s.found)
             return false;
     return true;
 }

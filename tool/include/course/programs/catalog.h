@@ -29,7 +29,8 @@
 //                                     these is newer than the list, the list
 //                                     is out of date
 //   scan|DIR/*/FILE                   a pattern that was looked for, followed
-//   found|DIR/SUB/FILE                by what it found: once it finds
+//   found|DIR/SUB/FILE                by what it found where SUB is named as
+//                                     a program (the rule): once it finds
 //                                     otherwise, the list is out of date
 //   error|en|TEXT                     instead of the rest: programs.txt has a
 //   error|ru|TEXT                     broken line, "FILE:LINE: what is wrong"
@@ -45,6 +46,7 @@
 
 #include "course/support/messages.h"
 
+#include <cstddef>
 #include <memory>
 #include <regex>
 #include <stdexcept>
@@ -91,6 +93,10 @@ struct OwnProgram {
 // What names a program.
 class NameRule {
 public:
+    // A program's name is a folder's name too, and no folder's name is
+    // longer: a longer name breaks the rule whatever its pattern says.
+    static constexpr std::size_t longest = 255;
+
     NameRule() = default;
     NameRule(const std::string& pattern, Text breaks);
 
