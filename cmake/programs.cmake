@@ -171,11 +171,14 @@ function(course_program_target source_dir name out)
   if(EXISTS "${source_dir}/${name}/CMakeLists.txt")
     file(READ "${source_dir}/${name}/CMakeLists.txt" text)
     string(REGEX REPLACE "#[^\n]*" "" text "${text}")
-    # A name with a '|' is none: CMake takes no such target (policy
-    # CMP0037), and the list of programs could not hold it.
-    if(text MATCHES "(add_lesson|add_executable)[ \t\r\n]*[(][ \t\r\n]*([^ \t\r\n)]+)"
-       AND NOT CMAKE_MATCH_2 MATCHES "[|]")
+    if(text MATCHES "(add_lesson|add_executable)[ \t\r\n]*[(][ \t\r\n]*([^ \t\r\n)]+)")
       set(target "${CMAKE_MATCH_2}")
+    endif()
+    # A name with a '|' is none: CMake takes no such target (policy
+    # CMP0037), and the list of programs could not hold it. (Tested apart:
+    # a second MATCHES in the same condition clears CMAKE_MATCH_2.)
+    if(target MATCHES "[|]")
+      set(target "")
     endif()
   endif()
   set(${out} "${target}" PARENT_SCOPE)
