@@ -155,9 +155,12 @@ Catalog parse_catalog(std::string_view text, const std::string& file)
             if (f.size() == n)
                 return;
             const std::string want = std::to_string(n - 1), has = std::to_string(f.size() - 1);
-            broken(file, number,
-                   {"a " + kind + " record has " + want + " fields, not " + has,
-                    "полей в записи " + kind + " должно быть " + want + ", а их " + has});
+            Text said{"a ", "полей в записи "};
+            said.en.append(kind).append(" record has ").append(want).append(" fields, not ");
+            said.ru.append(kind).append(" должно быть ").append(want).append(", а их ");
+            said.en += has;
+            said.ru += has;
+            broken(file, number, said);
         };
         if (kind == "error") {
             if (f.size() < 3 || (f[1] != "en" && f[1] != "ru"))
