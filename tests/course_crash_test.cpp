@@ -182,17 +182,23 @@ protected:
 std::unique_ptr<Tree> SharedTree::tree_;
 bool SharedTree::broken_ = false;
 
-class RunTimeFault : public testing::TestWithParam<Fault>, protected SharedTree {
+// A table of cases on the shared tree.
+template <class Row> class OnTheTree : public testing::TestWithParam<Row>, protected SharedTree {
 protected:
     static void SetUpTestSuite() { make_tree(); }
+    void SetUp() override
+    {
+        if (broken_)
+            FAIL() << "the tree was not made (the set-up's failure is above)";
+        if (!tree_->made())
+            GTEST_SKIP() << "no tree to make: git is needed to list the repository's files";
+    }
 };
+
+class RunTimeFault : public OnTheTree<Fault> {};
 
 TEST_P(RunTimeFault, IsNamedAtItsLineAfterTheProgramsOutput)
 {
-    if (broken_)
-        FAIL() << "the tree was not made (the set-up's failure is above)";
-    if (!tree_->made())
-        GTEST_SKIP() << "no tree to make: git is needed to list the repository's files";
     const Fault& f = GetParam();
     const std::string where =
         "my/mine/main.cpp:" + std::to_string(tree_->line_of("my/mine/main.cpp", f.line_holds));
@@ -251,17 +257,10 @@ const OwnEnd own_ends[] = {
     {"ReturnMinusOne", "minus", 255},
 };
 
-class OwnStatus : public testing::TestWithParam<OwnEnd>, protected SharedTree {
-protected:
-    static void SetUpTestSuite() { make_tree(); }
-};
+class OwnStatus : public OnTheTree<OwnEnd> {};
 
 TEST_P(OwnStatus, IsNoCrash)
 {
-    if (broken_)
-        FAIL() << "the tree was not made (the set-up's failure is above)";
-    if (!tree_->made())
-        GTEST_SKIP() << "no tree to make: git is needed to list the repository's files";
     const OwnEnd& e = GetParam();
     auto r = course::run(tree_->course({"run", "mine", e.argument}), "", 60s);
     ASSERT_TRUE(r.exit.exited) << r.err;
