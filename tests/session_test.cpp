@@ -39,16 +39,24 @@ INSTANTIATE_TEST_SUITE_P(Lessons, Recorded,
 // A lesson that reads nothing writes the same whatever is typed -- more
 // than a pipe holds, too: it ends without reading it, and that must not
 // upset it either.
+// A row holds its text once: the table copies its rows many times over.
 struct Typed {
     const char* name;
-    std::string input;
+    const char* text;
+    std::size_t times;
+    std::string input() const
+    {
+        std::string all;
+        for (std::size_t i = 0; i < times; ++i)
+            all += text;
+        return all;
+    }
 };
 void PrintTo(const Typed& t, std::ostream* os)
 {
     *os << t.name;
 }
-const Typed typed[] = {{"TextTyped", "текст 12 x\n\n"},
-                       {"MoreThanAPipeHolds", std::string(1 << 20, 'x')}};
+const Typed typed[] = {{"TextTyped", "текст 12 x\n\n", 1}, {"MoreThanAPipeHolds", "x", 1 << 20}};
 
 std::vector<std::string> lessons_without_input()
 {
@@ -65,7 +73,7 @@ class ReadsNothing : public testing::TestWithParam<std::tuple<std::string, cours
 TEST_P(ReadsNothing, WritesTheSameWhateverIsTyped)
 {
     const auto& [lesson, locale, input] = GetParam();
-    auto r = course::run_lesson(lesson, input.input, locale.env);
+    auto r = course::run_lesson(lesson, input.input(), locale.env);
     EXPECT_EQ(r.out, course::usual(lesson).output());
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.exit.exited);

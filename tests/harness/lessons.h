@@ -21,10 +21,12 @@ const Sessions& sessions(std::string_view lesson);
 // terminal, under valgrind, at a shell).
 const Case& usual(std::string_view lesson);
 
-// One case of one lesson, for a row of a table.
+// One case of one lesson, for a row of a table: the case itself stays where
+// sessions() keeps it, as a table copies its rows many times over and some
+// cases hold megabytes.
 struct LessonCase {
     std::string lesson;
-    Case c;
+    const Case& c;
     std::string name() const { return lesson + "_" + c.name; }
 };
 inline void PrintTo(const LessonCase& lc, std::ostream* os)
