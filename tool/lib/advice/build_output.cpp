@@ -11,11 +11,6 @@ namespace course {
 
 namespace {
 
-bool starts_with(std::string_view text, std::string_view start)
-{
-    return text.substr(0, start.size()) == start;
-}
-
 std::string without_line_end(std::string line)
 {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))

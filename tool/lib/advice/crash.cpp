@@ -3,6 +3,7 @@
 #include "course/support/messages.h"
 
 #include "course/support/signals.h"
+#include "course/support/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,11 +22,6 @@ namespace {
 bool contains(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
-}
-
-bool starts_with(std::string_view text, std::string_view start)
-{
-    return text.substr(0, start.size()) == start;
 }
 
 // ---- the report, read ----------------------------------------------------------------
@@ -665,17 +661,6 @@ Crash read_report(std::string_view report, const std::string& student_dir,
 
 namespace {
 
-std::string fill(std::string text, const std::vector<std::string>& values)
-{
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i + 1) + "}";
-        for (auto at = text.find(mark); at != std::string::npos;
-             at = text.find(mark, at + values[i].size()))
-            text.replace(at, mark.size(), values[i]);
-    }
-    return text;
-}
-
 std::string megabytes(std::uint64_t bytes)
 {
     constexpr std::uint64_t megabyte = std::uint64_t{1024} * 1024;
@@ -732,10 +717,10 @@ std::string exception_words(const Crash& c, bool ru)
     const std::string function =
         c.name.empty() ? Text{"a function of the library", "функция библиотеки"}.in(ru)
                        : c.name + "()";
-    return fill(Text{"{1} threw an exception that nothing caught: {2}",
-                     "{1} бросила исключение, которое никто не перехватил: {2}"}
-                    .in(ru),
-                {function, meaning});
+    return filled(Text{"{1} threw an exception that nothing caught: {2}",
+                       "{1} бросила исключение, которое никто не перехватил: {2}"}
+                      .in(ru),
+                  {function, meaning});
 }
 
 std::string fault_words(const Crash& c, bool ru)
@@ -756,17 +741,18 @@ std::string fault_words(const Crash& c, bool ru)
             .in(ru);
     case CrashKind::LibraryCheck:
         if (!c.name.empty() && c.text.find("empty()") != std::string::npos)
-            return fill(Text{"{1}() of an empty vector or string: there is no element to give; "
-                             "check that it is not empty first",
-                             "{1}() у пустого vector или string: элемента нет; сначала проверьте, "
-                             "что он не пуст"}
-                            .in(ru),
-                        {c.name});
+            return filled(
+                Text{"{1}() of an empty vector or string: there is no element to give; "
+                     "check that it is not empty first",
+                     "{1}() у пустого vector или string: элемента нет; сначала проверьте, "
+                     "что он не пуст"}
+                    .in(ru),
+                {c.name});
         if (!c.name.empty() && !c.text.empty())
-            return fill(Text{"a check of the C++ library failed in {1}(): {2} is false",
-                             "не прошла проверка библиотеки C++ в {1}(): условие {2} ложно"}
-                            .in(ru),
-                        {c.name, c.text});
+            return filled(Text{"a check of the C++ library failed in {1}(): {2} is false",
+                               "не прошла проверка библиотеки C++ в {1}(): условие {2} ложно"}
+                              .in(ru),
+                          {c.name, c.text});
         return Text{"a check of the C++ library failed (the report says which)",
                     "не прошла проверка библиотеки C++ (какая — сказано в отчёте)"}
             .in(ru);
@@ -782,7 +768,7 @@ std::string fault_words(const Crash& c, bool ru)
                     "отданную (через delete или контейнером, который её держал)"}
             .in(ru);
     case CrashKind::VectorGrew:
-        return fill(
+        return filled(
             c.other_line > 0
                 ? Text{"a vector grew while it was in use: {1}() at line {2} moved its "
                        "elements to new memory, and this line used their old place; do not "
@@ -809,9 +795,9 @@ std::string fault_words(const Crash& c, bool ru)
                                      ? Text{"a local variable", "локальная переменная"}.in(ru)
                                      : "'" + c.name + "'";
         const std::string where =
-            c.other_line > 0 ? fill(Text{" (line {1})", " (строка {1})"}.in(ru), {line}) : "";
+            c.other_line > 0 ? filled(Text{" (line {1})", " (строка {1})"}.in(ru), {line}) : "";
         if (!c.owner.empty())
-            return fill(
+            return filled(
                 Text{"a pointer or reference to a local variable that is gone: {1}{2} "
                      "belonged to {3}(), which had already returned; return the value "
                      "itself, not its address or a reference to it",
@@ -820,12 +806,13 @@ std::string fault_words(const Crash& c, bool ru)
                      "возвращайте само значение, а не его адрес или ссылку на него"}
                     .in(ru),
                 {name, where, c.owner});
-        return fill(Text{"a pointer or reference to a variable that is gone: {1}{2} ended with the "
-                         "block { } it was declared in",
-                         "указатель или ссылка на переменную, которой уже нет: {1}{2} кончилась "
-                         "вместе с блоком { }, в котором объявлена"}
-                        .in(ru),
-                    {name, where});
+        return filled(
+            Text{"a pointer or reference to a variable that is gone: {1}{2} ended with the "
+                 "block { } it was declared in",
+                 "указатель или ссылка на переменную, которой уже нет: {1}{2} кончилась "
+                 "вместе с блоком { }, в котором объявлена"}
+                .in(ru),
+            {name, where});
     }
     case CrashKind::SignedOverflow:
         return Text{"signed overflow: the result does not fit in its type (an int holds "
@@ -849,30 +836,33 @@ std::string fault_words(const Crash& c, bool ru)
             .in(ru);
     case CrashKind::BigLocal:
         if (!c.name.empty())
-            return fill(Text{"stack overflow: the local variable '{1}' takes {2} MB, more than the "
-                             "stack holds (usually 8 MB); make it a vector instead of an array, or "
-                             "declare it static",
-                             "переполнение стека: локальная переменная '{1}' занимает {2} МБ, "
-                             "больше, чем вмещает стек (обычно 8 МБ); сделайте её vector вместо "
-                             "массива или объявите static"}
-                            .in(ru),
-                        {c.name, megabytes(c.bytes)});
-        return fill(Text{"stack overflow: the local variables of {1}() take {2} MB, more than the "
-                         "stack holds (usually 8 MB); make a big array there a vector",
-                         "переполнение стека: локальные переменные {1}() занимают {2} МБ, больше, "
-                         "чем вмещает стек (обычно 8 МБ); большой массив там сделайте vector"}
-                        .in(ru),
-                    {c.owner, megabytes(c.bytes)});
+            return filled(
+                Text{"stack overflow: the local variable '{1}' takes {2} MB, more than the "
+                     "stack holds (usually 8 MB); make it a vector instead of an array, or "
+                     "declare it static",
+                     "переполнение стека: локальная переменная '{1}' занимает {2} МБ, "
+                     "больше, чем вмещает стек (обычно 8 МБ); сделайте её vector вместо "
+                     "массива или объявите static"}
+                    .in(ru),
+                {c.name, megabytes(c.bytes)});
+        return filled(
+            Text{"stack overflow: the local variables of {1}() take {2} MB, more than the "
+                 "stack holds (usually 8 MB); make a big array there a vector",
+                 "переполнение стека: локальные переменные {1}() занимают {2} МБ, больше, "
+                 "чем вмещает стек (обычно 8 МБ); большой массив там сделайте vector"}
+                .in(ru),
+            {c.owner, megabytes(c.bytes)});
     case CrashKind::EndlessCalls:
-        return fill(Text{"stack overflow: a call that never ends: {1}() is called again and again "
-                         "from this line, and each call waits for the next until the stack is "
-                         "full; make the calls stop at some point",
-                         "переполнение стека: вызов, который никогда не кончается: {1}() "
-                         "вызывается снова и снова из этой строки, и каждый вызов ждёт следующего, "
-                         "пока стек не переполнится; сделайте так, чтобы вызовы где-то "
-                         "останавливались"}
-                        .in(ru),
-                    {c.name});
+        return filled(
+            Text{"stack overflow: a call that never ends: {1}() is called again and again "
+                 "from this line, and each call waits for the next until the stack is "
+                 "full; make the calls stop at some point",
+                 "переполнение стека: вызов, который никогда не кончается: {1}() "
+                 "вызывается снова и снова из этой строки, и каждый вызов ждёт следующего, "
+                 "пока стек не переполнится; сделайте так, чтобы вызовы где-то "
+                 "останавливались"}
+                .in(ru),
+            {c.name});
     case CrashKind::StackOverflow:
         return Text{"stack overflow: either a local variable too big for the stack, or a call "
                     "that never ends",
@@ -882,22 +872,22 @@ std::string fault_words(const Crash& c, bool ru)
     case CrashKind::LibraryException: return exception_words(c, ru);
     case CrashKind::UncaughtException:
         if (!c.owner.empty() && !c.text.empty())
-            return fill(Text{"an exception that nothing caught: this line throws {1} (\"{2}\"), "
-                             "and no try/catch around it catches it",
-                             "исключение, которое никто не перехватил: эта строка бросает {1} "
-                             "(«{2}»), и ни один try/catch вокруг неё его не ловит"}
-                            .in(ru),
-                        {c.owner, c.text});
+            return filled(Text{"an exception that nothing caught: this line throws {1} (\"{2}\"), "
+                               "and no try/catch around it catches it",
+                               "исключение, которое никто не перехватил: эта строка бросает {1} "
+                               "(«{2}»), и ни один try/catch вокруг неё его не ловит"}
+                              .in(ru),
+                          {c.owner, c.text});
         return Text{"an exception that nothing caught: no try/catch around this line catches it",
                     "исключение, которое никто не перехватил: ни один try/catch вокруг этой "
                     "строки его не ловит"}
             .in(ru);
     case CrashKind::FailedAssert:
         if (!c.text.empty())
-            return fill(Text{"an assert failed: its condition {1} is false",
-                             "не выполнено условие assert: {1} ложно"}
-                            .in(ru),
-                        {c.text});
+            return filled(Text{"an assert failed: its condition {1} is false",
+                               "не выполнено условие assert: {1} ложно"}
+                              .in(ru),
+                          {c.text});
         return Text{"an assert failed: its condition is false", "не выполнено условие assert"}.in(
             ru);
     case CrashKind::OtherUndefined:

@@ -80,13 +80,6 @@ std::vector<std::string> words(const std::string& text)
     return out;
 }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to)
-{
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // The line without the terminal's colour sequences (ESC [ ... m or K).
 std::string without_colours(const std::string& line)
 {
@@ -275,13 +268,6 @@ std::string join(const std::vector<std::string>& items)
     return out;
 }
 
-std::string fill(std::string text, const std::vector<std::string>& values)
-{
-    for (std::size_t i = 0; i < values.size(); ++i)
-        text = replace_all(std::move(text), "{" + std::to_string(i + 1) + "}", values[i]);
-    return text;
-}
-
 }  // namespace
 
 const Hint* Hints::find(std::string_view name) const
@@ -411,7 +397,7 @@ std::vector<Message> messages_of(std::string_view compiler_output, const std::st
         m.note = parts[2] == "note" || parts[2] == "замечание";
         m.text = parts[3];
         for (const char* q : {"\u2018", "\u2019", "\u00ab", "\u00bb"})
-            m.text = replace_all(std::move(m.text), q, "'");
+            m.text = replaced(std::move(m.text), q, "'");
         out.push_back(std::move(m));
     }
     return out;
@@ -497,7 +483,7 @@ std::vector<std::string> hint_lines(const Hints& hints, std::string_view compile
                         break;
                     }
                 }
-                show(fill(russian ? h->ru : h->en, {mixed.name, join(places), join(letters)}),
+                show(filled(russian ? h->ru : h->en, {mixed.name, join(places), join(letters)}),
                      declared);
                 continue;
             }
@@ -531,7 +517,7 @@ std::vector<std::string> hint_lines(const Hints& hints, std::string_view compile
             const bool follows =
                 (contains(hints.follow_on, name) && confused_files.count(m.shown) != 0) ||
                 (says_undeclared(name) && untyped[m.shown].count(group[0]) != 0);
-            if (!follows && show(fill(russian ? h->ru : h->en, {group[0]}), line)) {
+            if (!follows && show(filled(russian ? h->ru : h->en, {group[0]}), line)) {
                 if (contains(hints.confusing, name))
                     confused_files.insert(m.shown);
             }

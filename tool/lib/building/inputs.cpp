@@ -1,6 +1,7 @@
 #include "course/building/inputs.h"
 
 #include "course/support/files.h"
+#include "course/support/text.h"
 
 #include <set>
 #include <sys/stat.h>
@@ -23,11 +24,6 @@ bool modified(const std::string& path, timespec& time)
 bool newer(const timespec& a, const timespec& b)
 {
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
-
-bool starts_with(std::string_view text, std::string_view head)
-{
-    return text.substr(0, head.size()) == head;
 }
 
 }  // namespace

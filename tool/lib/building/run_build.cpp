@@ -1,6 +1,7 @@
 #include "course/building/run_build.h"
 
 #include "course/process/foreground.h"
+#include "course/support/text.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -12,11 +13,6 @@ namespace course {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool starts_with(std::string_view text, std::string_view head)
-{
-    return text.substr(0, head.size()) == head;
-}
 
 // "[3/10] Building CXX object ..."
 bool is_progress(std::string_view line)

@@ -2,6 +2,7 @@
 #include "course.h"
 
 #include "course/support/files.h"
+#include "course/support/text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,13 +58,6 @@ bool write_new(const std::string& file, const std::string& text)
         return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return std::fclose(f) == 0 && written;
-}
-
-std::string replaced(std::string text, std::string_view from, std::string_view to)
-{
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 }  // namespace

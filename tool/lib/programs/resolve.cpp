@@ -2,6 +2,7 @@
 
 #include "course/advice/names.h"
 #include "course/support/files.h"
+#include "course/support/text.h"
 
 #include <filesystem>
 
@@ -10,13 +11,6 @@ namespace course {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string replaced(std::string text, std::string_view from, std::string_view to)
-{
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 bool there(const fs::path& p)
 {

@@ -1,6 +1,52 @@
 #include "course/support/text.h"
 
+#include <algorithm>
+
 namespace course {
+
+bool starts_with(std::string_view text, std::string_view start)
+{
+    return text.substr(0, start.size()) == start;
+}
+
+std::string replaced(std::string text, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return text;
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string filled(std::string_view text, const std::vector<std::string>& values)
+{
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('{', at);
+        if (open == std::string_view::npos)
+            break;
+        const std::size_t close = text.find('}', open);
+        if (close == std::string_view::npos)
+            break;
+        std::size_t number = 0;
+        bool digits = close > open + 1 && close - open <= 4;
+        for (std::size_t i = open + 1; digits && i < close; ++i) {
+            digits = text[i] >= '0' && text[i] <= '9';
+            number = number * 10 + static_cast<std::size_t>(text[i] - '0');
+        }
+        out.append(text, at, open - at);
+        if (digits && number >= 1 && number <= values.size()) {
+            out += values[number - 1];
+            at = close + 1;
+        } else {
+            out += '{';
+            at = open + 1;
+        }
+    }
+    out.append(text, std::min(at, text.size()));
+    return out;
+}
 
 std::string crlf(std::string_view text)
 {

@@ -1,5 +1,5 @@
-// Small text helpers that the sessions, the difference, the reports and the
-// tests share.
+// Small text helpers that the sessions, the difference, the reports, the
+// advice, the commands and the tests share.
 // Nothing here throws but std::bad_alloc; every function may be called from
 // several threads at once.
 #pragma once
@@ -10,6 +10,15 @@
 
 namespace course {
 
+// Whether TEXT begins with START.
+bool starts_with(std::string_view text, std::string_view start);
+// TEXT with every FROM (not empty) replaced by TO, left to right; a TO that
+// holds FROM is not replaced again.
+std::string replaced(std::string text, std::string_view from, std::string_view to);
+// A message's places "{1}", "{2}", ... filled with VALUES[0], VALUES[1], ...
+// in one pass: a value that itself reads "{2}" stays as it is. A place with
+// no value stays too.
+std::string filled(std::string_view text, const std::vector<std::string>& values);
 // Text as a terminal shows it: every "\n" as CR LF.
 std::string crlf(std::string_view text);
 // TEXT `times` times over.
