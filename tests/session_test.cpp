@@ -7,6 +7,7 @@
 // buffer: they must still come out, in program order -- the greeting that
 // func_input writes with puts and func_math with printf stands between
 // captions written through the streams.
+#include "course/support/text.h"
 #include "lessons.h"
 #include "tables.h"
 
@@ -38,19 +39,13 @@ INSTANTIATE_TEST_SUITE_P(Lessons, Recorded,
 
 // A lesson that reads nothing writes the same whatever is typed -- more
 // than a pipe holds, too: it ends without reading it, and that must not
-// upset it either.
-// A row holds its text once: the table copies its rows many times over.
+// upset it either. A row holds its text once, as the table copies its rows
+// many times over.
 struct Typed {
     const char* name;
     const char* text;
-    std::size_t times;
-    std::string input() const
-    {
-        std::string all;
-        for (std::size_t i = 0; i < times; ++i)
-            all += text;
-        return all;
-    }
+    int times;
+    std::string input() const { return course::repeat(text, times); }
 };
 void PrintTo(const Typed& t, std::ostream* os)
 {
