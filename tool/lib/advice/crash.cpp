@@ -284,11 +284,6 @@ std::string class_of(const std::string& function)
 
 // ---- the student's source -----------------------------------------------------------
 
-bool is_name_char(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
-
 bool holds_word(const std::string& line, const std::string& word)
 {
     for (auto at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {

@@ -190,10 +190,6 @@ bool is_name_start(char c)
 {
     return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
-bool is_name_char(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
 
 // Where the name at `at` ends.
 std::size_t name_end(const std::string& s, std::size_t at)

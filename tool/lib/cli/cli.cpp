@@ -124,12 +124,6 @@ bool is_help(const std::string& arg)
     return arg == "help" || arg == "-h" || arg == "--help";
 }
 
-// The forms of check and record for the tests: --sessions FILE --program PATH NAME.
-bool file_form(const std::vector<std::string>& args)
-{
-    return args.size() == 6 && args[1] == "--sessions" && args[3] == "--program";
-}
-
 }  // namespace
 
 Text usage()
@@ -161,7 +155,7 @@ std::optional<UsageAnswer> usage_answer(const std::vector<std::string>& args)
         return own || lesson ? std::nullopt : std::optional<UsageAnswer>(UsageAnswer{});
     }
     if (verb == "record")
-        return (args.size() == 2 && named) || file_form(args)
+        return (args.size() == 2 && named) || sessions_file_form({args.begin() + 1, args.end()})
                    ? std::nullopt
                    : std::optional<UsageAnswer>(UsageAnswer{});
     if (verb == "grade")

@@ -95,6 +95,9 @@ int new_command(Course& course, const std::vector<std::string>& args);
 int check_command(std::optional<Course>& course, const std::vector<std::string>& args);
 int record_command(std::optional<Course>& course, const std::vector<std::string>& args);
 int grade_command(std::optional<Course>& course, const std::vector<std::string>& args);
+// Whether ARGS, the words after check or record, are the form the tests
+// use: --sessions FILE --program PATH NAME.
+bool sessions_file_form(const std::vector<std::string>& args);
 int test_command(Course& course, const std::vector<std::string>& args);
 int bench_command(Course& course);
 

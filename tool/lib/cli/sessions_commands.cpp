@@ -87,12 +87,6 @@ int sessions_of(bool recording, const std::string& name, const std::string& file
     }
 }
 
-// The form the tests use: --sessions FILE --program PATH NAME.
-bool file_form(const std::vector<std::string>& args)
-{
-    return args.size() == 5 && args[0] == "--sessions" && args[2] == "--program";
-}
-
 // Builds program ARG for check and record and holds it to its sessions, or
 // records them; a name it cannot use stops it with UNKNOWN_STATUS.
 int sessions_of_program(Course& course, bool recording, const std::string& arg, int unknown_status)
@@ -119,9 +113,14 @@ int sessions_of_program(Course& course, bool recording, const std::string& arg, 
 
 }  // namespace
 
+bool sessions_file_form(const std::vector<std::string>& args)
+{
+    return args.size() == 5 && args[0] == "--sessions" && args[2] == "--program";
+}
+
 int check_command(std::optional<Course>& course, const std::vector<std::string>& args)
 {
-    if (file_form(args))
+    if (sessions_file_form(args))
         return sessions_of(false, args[4], args[1], args[3]);
     if (!course)
         return started_without_the_script("check");
@@ -151,7 +150,7 @@ int check_command(std::optional<Course>& course, const std::vector<std::string>&
 
 int record_command(std::optional<Course>& course, const std::vector<std::string>& args)
 {
-    if (file_form(args))
+    if (sessions_file_form(args))
         return sessions_of(true, args[4], args[1], args[3]);
     if (!course)
         return started_without_the_script("record");

@@ -1,8 +1,14 @@
 #include "course/support/text.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace course {
+
+bool is_name_char(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
 
 bool starts_with(std::string_view text, std::string_view start)
 {

@@ -10,6 +10,8 @@
 
 namespace course {
 
+// Whether C may be part of a C++ name (an ASCII letter or digit, or '_').
+bool is_name_char(char c);
 // Whether TEXT begins with START.
 bool starts_with(std::string_view text, std::string_view start);
 // TEXT with every FROM (not empty) replaced by TO, left to right; a TO that
