@@ -3,9 +3,13 @@
 // builds are configured, built and tested.
 #include "course.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <utility>
 
 namespace course::cli {
 
@@ -47,6 +51,42 @@ std::vector<std::string> test_presets(const Course& course)
     return presets;
 }
 
+void build(const Course& course, const std::string& preset)
+{
+    say({"== " + preset + ": build", "== " + preset + ": сборка"});
+    must_run_quietly(cmake(course, {"--preset", preset}));
+    must_run(cmake(course, {"--build", "--preset", preset}));
+}
+
+// The script installing a set of packages while the tool goes on. It is
+// waited for however the tool's work ends, as apt-get is not to be cut off
+// halfway; finish() stops the command where it failed (the script has said
+// why).
+class InstallBeside {
+public:
+    InstallBeside(const Course& course, const std::string& set)
+        : pid_(start_command({course.dir() + "/course", {"--install", set}, {}, {}, {}}))
+    {
+    }
+    InstallBeside(const InstallBeside&) = delete;
+    InstallBeside& operator=(const InstallBeside&) = delete;
+    ~InstallBeside()
+    {
+        int how = 0;
+        while (pid_ > 0 && waitpid(pid_, &how, 0) < 0 && errno == EINTR) {}
+    }
+
+    void finish()
+    {
+        const pid_t pid = std::exchange(pid_, -1);
+        if (const int status = pid > 0 ? wait_command(pid).status : 127; status != 0)
+            stop(status);
+    }
+
+private:
+    pid_t pid_;
+};
+
 }  // namespace
 
 int test_command(Course& course, const std::vector<std::string>& args)
@@ -55,24 +95,36 @@ int test_command(Course& course, const std::vector<std::string>& args)
     // build's own tools, and no Windows build; every other preset runs its
     // tests too, so the whole suite leaves it out.
     const bool unit_only = args == std::vector<std::string>{"unit"};
-    course.install(unit_only ? "unit" : "test");
     std::vector<std::string> presets = args;
     if (args.empty()) {
         for (const std::string& preset : test_presets(course))
             if (preset != "unit")
                 presets.push_back(preset);
     }
+    if (unit_only) {
+        course.install("unit");
+    } else if (!presets.empty() && presets.front() == "gcc" && geteuid() == 0) {
+        // The GCC build needs only GoogleTest, Qt and ccache besides the
+        // compiler: where the script installs packages (as root), it is
+        // made while the rest of the test machinery (Clang, MinGW-w64, Wine,
+        // Chromium, ...) is downloaded and installed. Its configure comes
+        // again below, and then finds what is new (valgrind, Wine).
+        course.install("test-first");
+        InstallBeside rest(course, "test");
+        build(course, presets.front());
+        rest.finish();
+    } else {
+        course.install("test");
+    }
     if (!unit_only) {
-        // The .exe files first: the gcc preset's tests run them under Wine.
+        // The .exe files before the tests: the gcc preset's run them under Wine.
         say({"== mingw: build for Windows", "== mingw: сборка для Windows"});
         must_run_quietly(cmake(course, {"--preset", "mingw"}));
         must_run(cmake(course, {"--build", "--preset", "mingw"}));
     }
     const std::string jobs = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
     for (const std::string& preset : presets) {
-        say({"== " + preset + ": build", "== " + preset + ": сборка"});
-        must_run_quietly(cmake(course, {"--preset", preset}));
-        must_run(cmake(course, {"--build", "--preset", preset}));
+        build(course, preset);
         say({"== " + preset + ": test", "== " + preset + ": тесты"});
         must_run({"ctest", {"--preset", preset, "-j", jobs}, {}, {}, course.dir()});
     }

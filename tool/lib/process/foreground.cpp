@@ -108,16 +108,6 @@ Ended ended(int status)
     return {WEXITSTATUS(status), 0};
 }
 
-Ended wait_for(pid_t pid)
-{
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            system_failed("waitpid");
-    }
-    return ended(status);
-}
-
 }  // namespace
 
 Ended run_foreground(const Command& command)
@@ -128,7 +118,7 @@ Ended run_foreground(const Command& command)
     sigaction(SIGINT, &ignore, &old_int);
     sigaction(SIGQUIT, &ignore, &old_quit);
     const pid_t pid = prepared.spawn();
-    const Ended e = pid > 0 ? wait_for(pid) : Ended{127, 0};
+    const Ended e = pid > 0 ? wait_command(pid) : Ended{127, 0};
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);
     return e;
@@ -163,12 +153,22 @@ Ended run_reading_lines(const Command& command, const std::function<void(std::st
     close(ends[0]);
     if (!pending.empty())
         line(pending);
-    return wait_for(pid);
+    return wait_command(pid);
 }
 
 pid_t start_command(const Command& command)
 {
     return Prepared(command).spawn();
+}
+
+Ended wait_command(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            system_failed("waitpid");
+    }
+    return ended(status);
 }
 
 void exec_command(const Command& command)

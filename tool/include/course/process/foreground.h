@@ -48,8 +48,13 @@ Ended run_reading_lines(const Command& command, const std::function<void(std::st
 
 // Starts the command with the tool's standard input, output and error and
 // returns at once: its process id, or -1 where it cannot start. The caller
-// waits for it.
+// waits for it (wait_command).
 pid_t start_command(const Command& command);
+
+// Waits for the command start_command() started to end; a signal that the
+// tool catches meanwhile does not cut the wait short. Throws
+// std::system_error where PID is no child of this process.
+Ended wait_command(pid_t pid);
 
 // Runs the command in place of this process: on success it does not return.
 [[noreturn]] void exec_command(const Command& command);
