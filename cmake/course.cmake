@@ -91,6 +91,16 @@ if(COURSE_RUNTIME_CHECKS AND NOT MSVC AND NOT WIN32)
   list(APPEND COURSE_LESSON_OPTIONS ${COURSE_CHECK_OPTIONS})
 endif()
 
+# Static libraries (the frame, the tool's layers) as thin archives where the
+# build runs on Linux: an archive names its objects instead of holding copies
+# of them, and is indexed as it is written, in one quick step. The course's
+# tool, an archive a layer, is built by the first command in every clone.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+  set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcsT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qsT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_CXX_ARCHIVE_FINISH "")
+endif()
+
 function(course_warnings target)
   if(MSVC)
     target_compile_options(${target} PRIVATE ${COURSE_WARNING_OPTIONS} $<$<BOOL:${COURSE_WERROR}>:/WX>)
