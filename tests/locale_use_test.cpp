@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#ifndef SETLOCALE_SPY
-#error "SETLOCALE_SPY must name the spy library"
+#if !defined(SETLOCALE_SPY_DIR) || !defined(SETLOCALE_SPY_NAME)
+#error "SETLOCALE_SPY_DIR and SETLOCALE_SPY_NAME must name the spy library's folder and file"
 #endif
 
 namespace {
@@ -77,7 +77,8 @@ TEST_P(LocaleUse, OnlyCharacterTypesAndOnlyForCyrillic)
     const auto& [lesson, locale] = GetParam();
     SpyLog log;
     course::Env env = locale.env;
-    env.push_back("LD_PRELOAD=" SETLOCALE_SPY);
+    env.push_back("LD_PRELOAD=" SETLOCALE_SPY_NAME);
+    env.push_back("LD_LIBRARY_PATH=" SETLOCALE_SPY_DIR);
     env.push_back("SETLOCALE_SPY_LOG=" + log.path());
     auto r = course::run_lesson(lesson.name, "строка\n1 2 3 4\n", env);
     ASSERT_TRUE(r.exit.exited);
