@@ -704,8 +704,8 @@ INSTANTIATE_TEST_SUITE_P(
         Company{"LessAfterTheWait", pager_after_the_wait("less"), 0, Finish::pager_after_the_wait},
         Company{"MoreFromTheStart", lesson_line + " | more", 0, Finish::pager},
         Company{"MoreAfterTheWait", pager_after_the_wait("more"), 0, Finish::pager_after_the_wait},
-        Company{"ParentWithItsOwnModeCtrlC", std::string(MODE_KEEPER) + " " + lesson_line, 1,
-                Finish::ctrl_c},
+        // Quoted: the build's path may hold a blank.
+        Company{"ParentWithItsOwnModeCtrlC", "'" MODE_KEEPER "' " + lesson_line, 1, Finish::ctrl_c},
         Company{"StoppedAndContinuedFromOutside", lesson_line, 1, Finish::stop_cont},
     })),
     [](const auto& info) { return name_of(info.param); });
