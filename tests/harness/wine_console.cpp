@@ -78,6 +78,15 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
         error_ = "cannot make the Wine prefix's directory: " + made.message();
         return;
     }
+    // The .exe files are named through a link of the prefix's own: a console
+    // window's cmd takes its command line apart at blanks, and quotes do not
+    // survive Wine's quoting of it, while a clone's path may hold a blank.
+    fs::create_directory_symlink(bin_, dir_ + "/bin", made);
+    if (made) {
+        error_ = "cannot link the Windows build into the prefix's directory: " + made.message();
+        return;
+    }
+    bin_ = dir_ + "/bin";
     server_ =
         std::make_unique<course::Process>(course::Spawn(COURSE_WINESERVER, {"-f", "-p"}, env()));
     boot_ = std::make_unique<course::Process>(

@@ -52,6 +52,8 @@ public:
     const std::string& skip_reason() const { return skip_; }
     const std::string& error() const { return error_; }
 
+    // The .exe files, through a path that holds no blank where the
+    // temporary directory holds none.
     const std::string& windows_bin() const { return bin_; }
     const std::string& dir() const { return dir_; }  // a directory for the test's files
     course::Env env() const;                         // for a Wine program in the prefix
