@@ -104,11 +104,12 @@ int test_command(Course& course, const std::vector<std::string>& args)
     if (unit_only) {
         course.install("unit");
     } else if (!presets.empty() && presets.front() == "gcc" && geteuid() == 0) {
-        // The GCC build needs only GoogleTest, Qt and ccache besides the
+        // The GCC build needs only GoogleTest and ccache besides the
         // compiler: where the script installs packages (as root), it is
-        // made while the rest of the test machinery (Clang, MinGW-w64, Wine,
-        // Chromium, ...) is downloaded and installed. Its configure comes
-        // again below, and then finds what is new (valgrind, Wine).
+        // made while the rest of the test machinery (Qt, Clang, MinGW-w64,
+        // Wine, Chromium, ...) is downloaded and installed. Its configure
+        // comes again below, and then finds what is new (the Qt pair and
+        // its tests, valgrind, Wine) and builds it.
         course.install("test-first");
         InstallBeside rest(course, "test");
         build(course, presets.front());
