@@ -138,6 +138,17 @@ const Report reports[] = {
              "    #6 0x7f in __cxa_throw (/lib/x86_64-linux-gnu/libstdc++.so.6+0xa90d7)\n",
              in_main),
      CrashKind::UncaughtException, "/course/mine/main.cpp", 14},
+    // A pure virtual function called from a base class's constructor: the
+    // runtime ends the program through std::terminate(), with no exception.
+    {"PureVirtualCalledFromAConstructor",
+     "terminate called without an active exception\n" +
+         aborted(
+             "    #5 0x7f in std::terminate() (/lib/x86_64-linux-gnu/libstdc++.so.6+0xa8e84)\n"
+             "    #6 0x7f in __cxa_pure_virtual (/lib/x86_64-linux-gnu/libstdc++.so.6+0xa9ba2)\n"
+             "    #7 0x56 in Shape::describe() const /course/mine/main.cpp:8\n"
+             "    #8 0x56 in Shape::Shape() /course/mine/main.cpp:6\n",
+             in_main),
+     CrashKind::PureVirtualCall, "/course/mine/main.cpp", 8},
     {"AbortOfItsOwn", aborted("", in_main), CrashKind::Abort, "/course/mine/main.cpp", 14},
     {"NoFrameInTheStudentsFiles", aborted("", "    #8 0x56 in helper /course/other/main.cpp:3\n"),
      CrashKind::Abort, "", 0},
@@ -598,6 +609,14 @@ const Words words[] = {
      {"программа аварийно завершилась: vector вырос, пока его использовали: push_back() в "
       "строке 16 перенёс его элементы на новое место",
       "где: mine/main.cpp:15: big[n] = n;"}},
+    {"PureVirtualCallInRussian",
+     aborted("    #6 0x7f in __cxa_pure_virtual (/lib/x86_64-linux-gnu/libstdc++.so.6+0xa9ba2)\n",
+             "    #7 0x56 in main /course/mine/main.cpp:14\n"),
+     true,
+     false,
+     {"программа аварийно завершилась: вызвана чисто виртуальная функция",
+      "не вызывайте виртуальные функции из конструктора и деструктора",
+      "где: mine/main.cpp:14: int big[10000000];"}},
     {"AssertWithItsCondition",
      "mine: /course/mine/main.cpp:14: int main(): Assertion `n > 5' failed.\n" +
          aborted("    #3 0x56 in __assert_fail (/course/build/run/bin/mine+0x143ba)\n",

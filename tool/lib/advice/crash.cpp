@@ -526,6 +526,12 @@ void read_abort(const Report& r, std::string_view report, Crash& crash)
         crash.text = r.assertion;
         return;
     }
+    // The C++ runtime's stand-in for a pure virtual function's body, which
+    // ends the program through std::terminate(): no exception was thrown.
+    if (frame_named(r.stack, "__cxa_pure_virtual")) {
+        crash.kind = CrashKind::PureVirtualCall;
+        return;
+    }
     const auto thrown = std::find_if(r.stack.begin(), r.stack.end(), [](const Frame& f) {
         return f.function == "__cxa_throw" || f.function == "__cxa_rethrow";
     });
@@ -863,6 +869,16 @@ std::string fault_words(const Crash& c, bool ru)
                     "that never ends",
                     "переполнение стека: либо локальная переменная слишком велика для стека, "
                     "либо вызов никогда не кончается"}
+            .in(ru);
+    case CrashKind::PureVirtualCall:
+        return Text{"a pure virtual function was called while its object was being made or "
+                    "destroyed: in a base class's constructor or destructor the object is of "
+                    "that class only, and there the function has no body; call no virtual "
+                    "function from a constructor or destructor",
+                    "вызвана чисто виртуальная функция, пока её объект создавался или "
+                    "уничтожался: в конструкторе и деструкторе базового класса объект — только "
+                    "этого класса, и там у функции нет тела; не вызывайте виртуальные функции "
+                    "из конструктора и деструктора"}
             .in(ru);
     case CrashKind::LibraryException: return exception_words(c, ru);
     case CrashKind::UncaughtException:

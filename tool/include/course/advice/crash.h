@@ -50,6 +50,7 @@ enum class CrashKind : unsigned char {
     BigLocal,           // a stack overflow: a local variable too big for the stack
     EndlessCalls,       // a stack overflow: a call that never ends
     StackOverflow,      // a stack overflow of neither kind known
+    PureVirtualCall,    // a pure virtual function called while its object was made or destroyed
     LibraryException,   // an exception that a function of the library threw, not caught
     UncaughtException,  // an exception that the program threw, not caught
     FailedAssert,       // assert() of a condition that was false
