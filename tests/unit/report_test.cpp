@@ -297,4 +297,37 @@ TEST(VerdictWords, EachVerdictHasAWordOfItsOwn)
     EXPECT_EQ(course::verdict_word(Verdict::None), "✓");
 }
 
+// check's difference: a line that differs is shown whole, a line around it
+// (which may be a megabyte long) only as far as a screen's width, cut where
+// a letter begins.
+TEST(CaseText, ShowsALongLineAroundADifferenceByItsBeginning)
+{
+    std::string long_line;
+    for (int i = 0; i < 1000; ++i)
+        long_line += "Длинная строка ";
+    course::Case c;
+    c.name = "Long";
+    c.steps = {{course::Step::Out, "старое\n", {}}, {course::Step::Out, long_line + "\n", {}}};
+    course::CaseResult r;
+    r.verdict = Verdict::Differs;
+    r.reason = "differs";
+    r.run.out = "новое\n" + long_line + "\n";
+    const std::string text = course::case_text("lesson", c, r);
+    EXPECT_NE(text.find("    - \"старое\\n\""), std::string::npos) << text;
+    EXPECT_NE(text.find("    + \"новое\\n\""), std::string::npos) << text;
+    EXPECT_LT(text.size(), 1000u) << text;
+    // "      "BEGINNING" … and N bytes more": BEGINNING and N make up the line.
+    const std::size_t open = text.find("      \"Длинная");
+    const std::size_t more = text.find("\" … and ");
+    ASSERT_NE(open, std::string::npos) << text;
+    ASSERT_NE(more, std::string::npos) << text;
+    const std::string shown = text.substr(open + 7, more - open - 7);
+    EXPECT_EQ(long_line.compare(0, shown.size(), shown), 0) << shown;
+    EXPECT_LE(shown.size(), 160u);
+    EXPECT_NE(text.find(" … and " + std::to_string(long_line.size() + 1 - shown.size()) +
+                        " bytes more\n"),
+              std::string::npos)
+        << text;
+}
+
 }  // namespace

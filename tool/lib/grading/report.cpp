@@ -176,6 +176,23 @@ int columns(char32_t c)
     return in(none) ? 0 : in(two) ? 2 : 1;
 }
 
+// A line the difference shows for where it stands, not for what differs:
+// quoted whole up to a screen's width or so, past it its beginning and how
+// much more there is (a lesson's line may be a megabyte long). It is cut
+// where a UTF-8 sequence begins.
+std::string context_line(const std::string& line)
+{
+    constexpr std::size_t shown = 160;
+    if (line.size() <= shown + 40)
+        return quote(line);
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    const std::string more = std::to_string(line.size() - cut);
+    return quote(line.substr(0, cut)) +
+           localized({" … and " + more + " bytes more", " … и ещё " + more + " байт"});
+}
+
 }  // namespace
 
 std::size_t display_width(std::string_view utf8)
@@ -331,7 +348,7 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
             localized({"  expected (-) and written (+):\n", "  ожидалось (-) и выведено (+):\n"});
         for (const DiffLine& d : difference(c.output(), r.run.out)) {
             switch (d.kind) {
-            case DiffLine::Same: out += "      " + quote(d.text) + "\n"; break;
+            case DiffLine::Same: out += "      " + context_line(d.text) + "\n"; break;
             case DiffLine::Expected: out += "    - " + quote(d.text) + "\n"; break;
             case DiffLine::Written: out += "    + " + quote(d.text) + "\n"; break;
             case DiffLine::Skipped: out += "    ...\n"; break;
