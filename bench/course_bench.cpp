@@ -172,7 +172,7 @@ void windows_rows()
         // From xdotool's exit, when the key has been pressed and released
         // (the wait ends on the press, which _kbhit() counts once the
         // release is queued behind it).
-        if (!w.press("k")) {
+        if (!w.press("space")) {
             skipped = "xdotool failed";
             break;
         }

@@ -107,7 +107,7 @@ TEST_P(WineConsole, TypedAndWaitingAsOnWindows)
     std::this_thread::sleep_for(3s);
     EXPECT_LT((w.cpu_seconds() - cpu_before) / 3, 0.02) << "processor time per second of waiting";
 
-    ASSERT_TRUE(w.press("k")) << "xdotool failed";
+    ASSERT_TRUE(w.press("space")) << "xdotool failed";
     EXPECT_TRUE(w.wait_lesson_exit(10s)) << "a key press did not end the wait";
     EXPECT_EQ(w.out(), all);
 }

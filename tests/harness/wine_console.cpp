@@ -16,8 +16,8 @@ using namespace std::chrono_literals;
 #if !defined(COURSE_WINE) || !defined(COURSE_WINESERVER)
 #error "COURSE_WINE and COURSE_WINESERVER must name Wine's programs (or be empty)"
 #endif
-#if !defined(COURSE_XVFB) || !defined(COURSE_XDOTOOL)
-#error "COURSE_XVFB and COURSE_XDOTOOL must name Xvfb and xdotool (or be empty)"
+#if !defined(COURSE_XVFB) || !defined(COURSE_XDOTOOL) || !defined(COURSE_XMODMAP)
+#error "COURSE_XVFB, COURSE_XDOTOOL and COURSE_XMODMAP must name those programs (or be empty)"
 #endif
 
 namespace wine_console {
@@ -34,6 +34,71 @@ bool installed(std::string_view path)
 bool ends_with(std::string_view s, std::string_view end)
 {
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// The code points of UTF-8 text; a byte out of place is skipped.
+std::u32string code_points(std::string_view utf8)
+{
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        auto b = static_cast<unsigned char>(utf8[i++]);
+        int more = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+        if (more < 0)
+            continue;
+        char32_t c = b & (0x7Fu >> (more == 0 ? 0 : more + 1));
+        int got = 0;
+        for (; got < more && i < utf8.size() && (utf8[i] & 0xC0) == 0x80; ++got, ++i)
+            c = c << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+        if (got == more)
+            out += c;
+    }
+    return out;
+}
+
+// The Russian keyboard (ЙЦУКЕН) laid over the US one: each key by its
+// X name, and the small letter it gets, by the end of that letter's X name
+// ("Cyrillic_" and the end; the capital's name ends in capitals).
+struct RussianKey {
+    const char* us;
+    char32_t letter;
+    const char* name;
+};
+
+constexpr RussianKey russian_keys[] = {
+    {"q", U'й', "shorti"},      {"w", U'ц', "tse"},          {"e", U'у', "u"},
+    {"r", U'к', "ka"},          {"t", U'е', "ie"},           {"y", U'н', "en"},
+    {"u", U'г', "ghe"},         {"i", U'ш', "sha"},          {"o", U'щ', "shcha"},
+    {"p", U'з', "ze"},          {"bracketleft", U'х', "ha"}, {"bracketright", U'ъ', "hardsign"},
+    {"a", U'ф', "ef"},          {"s", U'ы', "yeru"},         {"d", U'в', "ve"},
+    {"f", U'а', "a"},           {"g", U'п', "pe"},           {"h", U'р', "er"},
+    {"j", U'о', "o"},           {"k", U'л', "el"},           {"l", U'д', "de"},
+    {"semicolon", U'ж', "zhe"}, {"apostrophe", U'э', "e"},   {"z", U'я', "ya"},
+    {"x", U'ч', "che"},         {"c", U'с', "es"},           {"v", U'м', "em"},
+    {"b", U'и', "i"},           {"n", U'т', "te"},           {"m", U'ь', "softsign"},
+    {"comma", U'б', "be"},      {"period", U'ю', "yu"},      {"grave", U'ё', "io"},
+};
+
+// xmodmap's arguments that lay the Russian keyboard over the US one, with
+// the period and the comma on the slash key, as on a Russian keyboard.
+std::vector<std::string> russian_layout()
+{
+    std::vector<std::string> args;
+    for (const RussianKey& k : russian_keys) {
+        std::string upper = k.name;
+        for (char& c : upper)
+            c = static_cast<char>(c - 'a' + 'A');
+        args.insert(args.end(), {"-e", std::string("keysym ") + k.us + " = Cyrillic_" + k.name +
+                                           " Cyrillic_" + upper});
+    }
+    args.insert(args.end(), {"-e", "keysym slash = period comma"});
+    return args;
+}
+
+// A Russian letter's capital: А..Я for а..я, Ё for ё.
+char32_t capital(char32_t small)
+{
+    return small == U'ё' ? U'Ё' : small - (U'а' - U'А');
 }
 
 bool gone(pid_t pid)
@@ -139,38 +204,52 @@ course::Spawn Prefix::wine(std::vector<std::string> args) const
 
 void Desktop::start(const std::string& windows_bin)
 {
-    if (!installed(COURSE_XVFB) || !installed(COURSE_XDOTOOL)) {
-        prefix_.skip("no virtual display to type at Wine's console window: Xvfb or xdotool is "
-                     "not installed (Debian: xvfb xdotool)");
+    if (!installed(COURSE_XVFB) || !installed(COURSE_XDOTOOL) || !installed(COURSE_XMODMAP)) {
+        prefix_.skip("no virtual display to type at Wine's console window: Xvfb, xdotool or "
+                     "xmodmap is not installed (Debian: xvfb xdotool x11-xserver-utils)");
         return;
     }
-    // The first free display number from 90 on: a display whose number is
-    // taken leaves Xvfb at once; one that is up has its socket.
-    for (int n = 90; n < 140 && display_.empty(); ++n) {
-        if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-            continue;
-        auto x = std::make_unique<course::Process>(course::Spawn(
-            COURSE_XVFB,
-            {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-            course::no_lang_env()));
-        x->close_stdin();
-        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        auto until = std::chrono::steady_clock::now() + 10s;
-        while (x->running() && !fs::exists(socket) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(20ms);
-        if (x->running() && fs::exists(socket)) {
-            display_ = ":" + std::to_string(n);
-            xvfb_ = std::move(x);
-        }
-    }
-    if (display_.empty()) {
-        prefix_.fail("Xvfb did not start on any display from :90 to :139");
+    // Xvfb takes the first free display number itself and writes it on its
+    // standard output once it listens (-displayfd). A number picked here
+    // could be taken by another server between the look and the start, or
+    // be held by one whose lock file this /tmp does not show (a container
+    // that shares the machine's abstract sockets); xdotool would then type
+    // at that server's windows. -noreset keeps the keyboard map (below) when
+    // the server's last client leaves.
+    xvfb_ = std::make_unique<course::Process>(course::Spawn(
+        COURSE_XVFB,
+        {"-displayfd", "1", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+        course::no_lang_env()));
+    xvfb_->close_stdin();
+    if (!xvfb_->wait_for_out("\n", 10s)) {
+        prefix_.fail("Xvfb did not start:\n" + xvfb_->err());
         return;
     }
+    display_ = ":" + xvfb_->out().substr(0, xvfb_->out().find('\n'));
     // xdotool types Cyrillic only in a UTF-8 locale.
     course::Env env = course::utf8_env();
     env.push_back("DISPLAY=" + display_);
+    // The keyboard is Russian, and stays so: xdotool puts a letter that the
+    // keyboard lacks on a spare key for the moment of its press and takes it
+    // off right after, and Wine, which reads the key map anew at each change,
+    // loses the letter whenever it reads the map after the change back (a
+    // busy machine, a new window).
+    auto r = course::run(course::Spawn(COURSE_XMODMAP, russian_layout(), env), "", 10s);
+    if (!r.exit.exited || r.exit.code != 0 || !r.err.empty()) {
+        prefix_.fail("xmodmap did not lay the Russian keyboard on the display:\n" + r.err);
+        return;
+    }
     prefix_.start(windows_bin, env);
+}
+
+bool Desktop::on_keyboard(char32_t c)
+{
+    if (c == U' ' || c == U'.' || c == U',' || (c >= U'0' && c <= U'9'))
+        return true;
+    for (const RussianKey& k : russian_keys)
+        if (c == k.letter || c == capital(k.letter))
+            return true;
+    return false;
 }
 
 Desktop::~Desktop() = default;
@@ -238,12 +317,10 @@ bool Window::ready(course::ms timeout)
 
 bool Window::type_line(std::string_view utf8)
 {
-    if (!typed_) {
-        typed_ = true;
-        if (!xdotool({"type", "Ж"}) || !xdotool({"key", "BackSpace"}))
+    for (char32_t c : code_points(utf8))
+        if (!Desktop::on_keyboard(c))
             return false;
-    }
-    return xdotool({"type", "--delay", "100", std::string(utf8)}) && press("Return");
+    return xdotool({"type", std::string(utf8)}) && press("Return");
 }
 
 bool Window::press(const std::string& key)

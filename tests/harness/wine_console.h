@@ -17,12 +17,9 @@
 // Each process is started through the harness: a session of its own, a
 // time-out on every wait, and everything ended when its owner goes.
 //
-// Typing under Wine: the first character that is not on the X keyboard
-// (any Cyrillic letter on a Latin keymap, which xdotool maps to a spare key
-// for the moment) is lost in a fresh console window, and keys sent faster
-// than Wine follows its keymap changes are lost now and then. type_line()
-// sends one such letter and erases it before the first line, and leaves
-// 100 ms between keys.
+// The display's keyboard is Russian (ЙЦУКЕН, the period and the comma on
+// the slash key), as a Russian student's is, from before the first window
+// to the end: Wine loses now and then a letter that the keyboard lacks.
 #pragma once
 
 #include "harness.h"
@@ -85,6 +82,9 @@ public:
     const std::string& skip_reason() const { return prefix_.skip_reason(); }
     const std::string& error() const { return prefix_.error(); }
     const Prefix& prefix() const { return prefix_; }
+    // Whether a character can be typed: a Russian letter, a digit, the
+    // blank, the period or the comma.
+    static bool on_keyboard(char32_t c);
 
 private:
     std::string display_;
@@ -105,9 +105,10 @@ public:
     // the lesson runs in it.
     bool ready(course::ms timeout = std::chrono::seconds(30));
 
-    // Types a line (UTF-8, without its line end) and Enter.
+    // Types a line (UTF-8, without its line end) and Enter. False where
+    // xdotool failed, or a character of it is not on the keyboard.
     bool type_line(std::string_view utf8);
-    // Presses and releases one key, by its X name ("k", "Return").
+    // Presses and releases one key, by its X name ("space", "Return").
     bool press(const std::string& key);
 
     std::string out() const;  // the lesson's standard output so far
@@ -129,7 +130,6 @@ private:
     std::string lesson_, title_, out_file_, x_window_;
     std::unique_ptr<course::Process> console_;
     pid_t lesson_pid_ = 0, host_pid_ = 0;
-    bool typed_ = false;
 };
 
 }  // namespace wine_console
