@@ -143,25 +143,28 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
         error_ = "cannot make the Wine prefix's directory: " + made.message();
         return;
     }
-    // The .exe files are named through a link of the prefix's own: a console
-    // window's cmd takes its command line apart at blanks, and quotes do not
-    // survive Wine's quoting of it, while a clone's path may hold a blank.
-    fs::create_directory_symlink(bin_, dir_ + "/bin", made);
-    if (made) {
-        error_ = "cannot link the Windows build into the prefix's directory: " + made.message();
-        return;
-    }
-    bin_ = dir_ + "/bin";
     server_ =
         std::make_unique<course::Process>(course::Spawn(COURSE_WINESERVER, {"-f", "-p"}, env()));
     boot_ = std::make_unique<course::Process>(
         course::Spawn(COURSE_WINE, {"wineboot", "--init"}, env()));
     boot_->close_stdin();
     auto e = boot_->wait_exit(120s);
-    if (!e.exited || e.code != 0)
+    if (!e.exited || e.code != 0) {
         error_ = "wineboot did not make the prefix:\n" + boot_->err();
-    else if (!server_->running())
+        return;
+    }
+    if (!server_->running()) {
         error_ = "the prefix's own wineserver ended:\n" + server_->err();
+        return;
+    }
+    // Drives of the prefix's own for a console window's command line: cmd
+    // takes it apart at blanks, and quotes do not survive Wine's quoting of
+    // it, while the build's path or the temporary directory may hold a blank.
+    fs::create_directory_symlink(fs::absolute(bin_), dir_ + "/prefix/dosdevices/x:", made);
+    if (!made)
+        fs::create_directory_symlink(dir_, dir_ + "/prefix/dosdevices/y:", made);
+    if (made)
+        error_ = "cannot give the prefix its drives X: and Y:: " + made.message();
 }
 
 Prefix::~Prefix()
@@ -265,9 +268,9 @@ Window::Window(const Desktop& desktop, const std::string& lesson)
     // cmd sets the title the window is found by (it keeps the blank before
     // the "&") and the course's code page, then runs the lesson with its
     // output in a file.
-    const std::string command = "title " + title_ +
-                                " & chcp 866 >nul & Z:" + desktop_.prefix().windows_bin() + "/" +
-                                lesson + ".exe > Z:" + out_file_;
+    const std::string command = "title " + title_ + " & chcp 866 >nul & " +
+                                Prefix::exe_path(lesson) + " > " +
+                                Prefix::dir_path(title_ + ".out");
     console_ = std::make_unique<course::Process>(
         course::Spawn(COURSE_WINE, {"wineconsole", "cmd", "/c", command}, desktop_.prefix().env()));
     console_->close_stdin();
@@ -282,11 +285,12 @@ bool Window::xdotool(std::vector<std::string> args) const
     return r.exit.exited && r.exit.code == 0;
 }
 
-pid_t Window::find(std::string_view name) const
+pid_t Window::find(const std::string& exe) const
 {
+    // Wine names a program by its Windows path or by its Unix one.
     for (pid_t p : console_->carriers()) {
         auto args = course::proc::cmdline(p);
-        if (!args.empty() && ends_with(args[0], name))
+        if (!args.empty() && (ends_with(args[0], "\\" + exe) || ends_with(args[0], "/" + exe)))
             return p;
     }
     return 0;
@@ -305,7 +309,7 @@ bool Window::ready(course::ms timeout)
                 x_window_ = r.out.substr(0, r.out.find('\n'));
         }
         if (lesson_pid_ == 0)
-            lesson_pid_ = find("/" + lesson_ + ".exe");
+            lesson_pid_ = find(lesson_ + ".exe");
         if (host_pid_ == 0)
             host_pid_ = find("conhost.exe");
         if (!x_window_.empty() && lesson_pid_ != 0 && host_pid_ != 0)

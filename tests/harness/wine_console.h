@@ -49,11 +49,12 @@ public:
     const std::string& skip_reason() const { return skip_; }
     const std::string& error() const { return error_; }
 
-    // The .exe files, through a path that holds no blank where the
-    // temporary directory holds none.
-    const std::string& windows_bin() const { return bin_; }
     const std::string& dir() const { return dir_; }  // a directory for the test's files
-    course::Env env() const;                         // for a Wine program in the prefix
+    // Windows paths without a blank, for a command line of cmd's: an .exe
+    // of the build by its program's name, and a file in dir().
+    static std::string exe_path(const std::string& program) { return "X:\\" + program + ".exe"; }
+    static std::string dir_path(const std::string& file) { return "Y:\\" + file; }
+    course::Env env() const;  // for a Wine program in the prefix
     // A Wine program (wineconsole, or an .exe of the build) in the prefix.
     course::Spawn wine(std::vector<std::string> args) const;
 
@@ -124,7 +125,7 @@ public:
 
 private:
     bool xdotool(std::vector<std::string> args) const;
-    pid_t find(std::string_view name) const;  // a process of the window, by its command line
+    pid_t find(const std::string& exe) const;  // a process of the window, by its .exe's name
 
     const Desktop& desktop_;
     std::string lesson_, title_, out_file_, x_window_;
