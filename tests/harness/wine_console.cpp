@@ -101,6 +101,15 @@ char32_t capital(char32_t small)
     return small == U'ё' ? U'Ё' : small - (U'а' - U'А');
 }
 
+// The prefix's drives for a console window's command line: the Windows
+// build, and the prefix's own directory.
+constexpr char build_drive = 'x', dir_drive = 'y';
+
+std::string drive_path(char drive, const std::string& file)
+{
+    return std::string(1, drive) + ":\\" + file;
+}
+
 bool gone(pid_t pid)
 {
     char state = course::proc_stat(pid).state;
@@ -160,11 +169,23 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
     // Drives of the prefix's own for a console window's command line: cmd
     // takes it apart at blanks, and quotes do not survive Wine's quoting of
     // it, while the build's path or the temporary directory may hold a blank.
-    fs::create_directory_symlink(fs::absolute(bin_), dir_ + "/prefix/dosdevices/x:", made);
+    const std::string devices = dir_ + "/prefix/dosdevices/";
+    fs::create_directory_symlink(fs::absolute(bin_), devices + build_drive + ":", made);
     if (!made)
-        fs::create_directory_symlink(dir_, dir_ + "/prefix/dosdevices/y:", made);
+        fs::create_directory_symlink(dir_, devices + dir_drive + ":", made);
     if (made)
-        error_ = "cannot give the prefix its drives X: and Y:: " + made.message();
+        error_ = "cannot give the prefix its drives for the Windows build and its directory: " +
+                 made.message();
+}
+
+std::string Prefix::exe_path(const std::string& program)
+{
+    return drive_path(build_drive, program + ".exe");
+}
+
+std::string Prefix::dir_path(const std::string& file)
+{
+    return drive_path(dir_drive, file);
 }
 
 Prefix::~Prefix()

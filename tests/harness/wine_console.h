@@ -52,8 +52,8 @@ public:
     const std::string& dir() const { return dir_; }  // a directory for the test's files
     // Windows paths without a blank, for a command line of cmd's: an .exe
     // of the build by its program's name, and a file in dir().
-    static std::string exe_path(const std::string& program) { return "X:\\" + program + ".exe"; }
-    static std::string dir_path(const std::string& file) { return "Y:\\" + file; }
+    static std::string exe_path(const std::string& program);
+    static std::string dir_path(const std::string& file);
     course::Env env() const;  // for a Wine program in the prefix
     // A Wine program (wineconsole, or an .exe of the build) in the prefix.
     course::Spawn wine(std::vector<std::string> args) const;
