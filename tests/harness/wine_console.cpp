@@ -163,7 +163,13 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
         return;
     }
     if (!server_->running()) {
-        error_ = "the prefix's own wineserver ended:\n" + server_->err();
+        // Status 2: another wineserver holds the lock of the server's
+        // directory, which Wine names by the prefix's device and inode.
+        auto end = server_->wait_exit(2s);
+        error_ = "the prefix's own wineserver ended, " +
+                 (end.signal != 0 ? "by signal " + std::to_string(end.signal)
+                                  : "with status " + std::to_string(end.code)) +
+                 ":\n" + server_->err();
         return;
     }
     // Drives of the prefix's own for a console window's command line: cmd
