@@ -110,19 +110,6 @@ std::string drive_path(char drive, const std::string& file)
     return std::string(1, drive) + ":\\" + file;
 }
 
-// Whether a wineserver listens in its directory, which it makes under the
-// temporary directory `tmp` (TMPDIR) as wine-XXXXXX/server-DEVICE-INODE.
-bool server_listens(const std::string& tmp)
-{
-    std::error_code ignored;
-    for (const auto& wine : fs::directory_iterator(tmp, ignored))
-        if (wine.path().filename().string().rfind("wine-", 0) == 0)
-            for (const auto& server : fs::directory_iterator(wine.path(), ignored))
-                if (fs::exists(server.path() / "socket", ignored))
-                    return true;
-    return false;
-}
-
 bool gone(pid_t pid)
 {
     char state = course::proc_stat(pid).state;
@@ -167,16 +154,6 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
     }
     server_ =
         std::make_unique<course::Process>(course::Spawn(COURSE_WINESERVER, {"-f", "-p"}, env()));
-    // wineboot must find the server listening: a Wine program that finds
-    // none starts a server of its own, and ours, finding that one's lock,
-    // leaves with status 2 (it lost the race on a busy machine).
-    auto until = std::chrono::steady_clock::now() + 60s;
-    while (!server_listens(dir_) && server_->running() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(20ms);
-    if (!server_listens(dir_)) {
-        error_ = "the prefix's own wineserver did not come up:\n" + server_->err();
-        return;
-    }
     boot_ = std::make_unique<course::Process>(
         course::Spawn(COURSE_WINE, {"wineboot", "--init"}, env()));
     boot_->close_stdin();
