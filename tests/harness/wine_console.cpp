@@ -218,13 +218,9 @@ course::Env Prefix::env() const
     // the prefix is made in seconds and asks nothing. A runtime directory of
     // its own: without one, Wine 10's Wayland driver, tried where there is
     // no X display, says so on the standard error of whichever program
-    // loaded it, a lesson's too. A temporary directory of its own: the
-    // wineserver makes its directory there (wine-XXXXXX), leaves it behind,
-    // and a server finds its directory by the prefix's device and inode,
-    // which a prefix made later may have again.
+    // loaded it, a lesson's too.
     course::Env env = {"WINEPREFIX=" + dir_ + "/prefix", "WINEDEBUG=-all",
-                       "WINEDLLOVERRIDES=mscoree,mshtml=", "XDG_RUNTIME_DIR=" + dir_,
-                       "TMPDIR=" + dir_};
+                       "WINEDLLOVERRIDES=mscoree,mshtml=", "XDG_RUNTIME_DIR=" + dir_};
     env.insert(env.end(), extra_env_.begin(), extra_env_.end());
     return env;
 }
