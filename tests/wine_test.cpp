@@ -124,6 +124,28 @@ TEST_P(WineLesson, WritesWindowsBytes)
 INSTANTIATE_TEST_SUITE_P(Lessons, WineLesson, testing::ValuesIn(cases()),
                          [](const auto& info) { return info.param.name(); });
 
+// ---- a prefix whose server comes up late ------------------------------------------
+
+// A Wine program that finds no server starts one of its own; the prefix's
+// server, coming up after it, found that one's lock and left, and every
+// program after it failed.
+TEST_F(Wine, PrefixServesThoughItsServerComesUpLate)
+{
+    wine_console::Prefix late;
+    late.start_server_late(1s);
+    late.start(windows_bin());
+    ASSERT_EQ(late.error(), "");
+    course::Process p(late.wine({windows_bin() + "/russian_echo.exe"}));
+    p.send("ok\r\n");
+    p.close_stdin();
+    auto e = p.wait_exit(10s);
+    EXPECT_EQ(p.out(),
+              course::windows_bytes(course::echoed("russian_echo", "Cyrillic", "")) + "ok\r\n");
+    EXPECT_TRUE(e.exited);
+    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(p.err(), "");
+}
+
 // ---- every byte of a typed line --------------------------------------------------
 
 // Each byte but the line feed, and Ctrl-Z, which ends text-mode input on

@@ -3,10 +3,13 @@
 #include "course/process/proc.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -110,6 +113,41 @@ std::string drive_path(char drive, const std::string& file)
     return std::string(1, drive) + ":\\" + file;
 }
 
+// The directory where the wineserver `server` keeps its lock and socket for
+// the prefix `prefix`, once it holds that lock; empty before. Wine names it
+// by the prefix's device and inode, server-DEV-INO in hex, under /tmp (Wine's
+// programs get no TMPDIR): in wine-XXXXXX in Debian's Wine, in .wine-UID in
+// Wine's own. A directory left by an earlier server may carry the same name,
+// which is why the lock's holder is asked for.
+fs::path server_dir(const std::string& prefix, pid_t server)
+{
+    struct stat st {};
+    if (stat(prefix.c_str(), &st) != 0)
+        return {};
+    char name[64];
+    std::snprintf(name, sizeof name, "server-%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    std::error_code ignored;
+    for (const auto& wine : fs::directory_iterator("/tmp", ignored)) {
+        const std::string top = wine.path().filename().string();
+        if (top.rfind("wine-", 0) != 0 && top.rfind(".wine-", 0) != 0)
+            continue;
+        fs::path dir = wine.path() / name;
+        int fd = open((dir / "lock").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        bool held =
+            fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK && lock.l_pid == server;
+        close(fd);
+        if (held)
+            return dir;
+    }
+    return {};
+}
+
 bool gone(pid_t pid)
 {
     char state = course::proc_stat(pid).state;
@@ -152,8 +190,31 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
         error_ = "cannot make the Wine prefix's directory: " + made.message();
         return;
     }
-    server_ =
-        std::make_unique<course::Process>(course::Spawn(COURSE_WINESERVER, {"-f", "-p"}, env()));
+    course::Spawn server(COURSE_WINESERVER, {"-f", "-p"}, env());
+    if (server_late_.count() > 0)  // the same process, once it has slept
+        server = course::Spawn(
+            "/bin/sh",
+            {"-c",
+             "sleep " + std::to_string(std::chrono::duration<double>(server_late_).count()) +
+                 "; exec \"$0\" \"$@\"",
+             COURSE_WINESERVER, "-f", "-p"},
+            env());
+    server_ = std::make_unique<course::Process>(server);
+    // wineboot only once the server holds its lock: a Wine program that
+    // finds no server starts one of its own, and ours, slower to come up on
+    // a busy machine, would find that one's lock and leave with status 2.
+    // A server that a program starts after ours has its lock leaves instead,
+    // and the program goes on with ours.
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while ((server_dir_ = server_dir(dir_ + "/prefix", server_->pid())).empty() &&
+           server_->running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(10ms);
+    if (server_dir_.empty()) {
+        error_ = server_->running()
+                     ? "the prefix's own wineserver did not take its lock in /tmp within a minute"
+                     : server_ended();
+        return;
+    }
     boot_ = std::make_unique<course::Process>(
         course::Spawn(COURSE_WINE, {"wineboot", "--init"}, env()));
     boot_->close_stdin();
@@ -163,13 +224,7 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
         return;
     }
     if (!server_->running()) {
-        // Status 2: another wineserver holds the lock of the server's
-        // directory, which Wine names by the prefix's device and inode.
-        auto end = server_->wait_exit(2s);
-        error_ = "the prefix's own wineserver ended, " +
-                 (end.signal != 0 ? "by signal " + std::to_string(end.signal)
-                                  : "with status " + std::to_string(end.code)) +
-                 ":\n" + server_->err();
+        error_ = server_ended();
         return;
     }
     // Drives of the prefix's own for a console window's command line: cmd
@@ -182,6 +237,16 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
     if (made)
         error_ = "cannot give the prefix its drives for the Windows build and its directory: " +
                  made.message();
+}
+
+std::string Prefix::server_ended()
+{
+    // Status 2: another wineserver holds the lock of the server's directory.
+    auto end = server_->wait_exit(2s);
+    return "the prefix's own wineserver ended, " +
+           (end.signal != 0 ? "by signal " + std::to_string(end.signal)
+                            : "with status " + std::to_string(end.code)) +
+           ":\n" + server_->err();
 }
 
 std::string Prefix::exe_path(const std::string& program)
@@ -206,10 +271,15 @@ Prefix::~Prefix()
     server_.reset();
     // Wine's own processes were handed to us and have ended by now.
     course::reap_orphans(2s);
-    if (!dir_.empty()) {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);  // symbolic links (dosdevices) are not followed
+    std::error_code ignored;
+    if (!server_dir_.empty()) {
+        // The server leaves its directory behind, and Debian's Wine the one
+        // it made for it too.
+        fs::remove_all(server_dir_, ignored);
+        fs::remove(server_dir_.parent_path(), ignored);  // only when empty
     }
+    if (!dir_.empty())
+        fs::remove_all(dir_, ignored);  // symbolic links (dosdevices) are not followed
 }
 
 course::Env Prefix::env() const
@@ -218,7 +288,8 @@ course::Env Prefix::env() const
     // the prefix is made in seconds and asks nothing. A runtime directory of
     // its own: without one, Wine 10's Wayland driver, tried where there is
     // no X display, says so on the standard error of whichever program
-    // loaded it, a lesson's too.
+    // loaded it, a lesson's too. No TMPDIR (none is passed on): Debian's
+    // Wine 10 wineserver aborts when it is set.
     course::Env env = {"WINEPREFIX=" + dir_ + "/prefix", "WINEDEBUG=-all",
                        "WINEDLLOVERRIDES=mscoree,mshtml=", "XDG_RUNTIME_DIR=" + dir_};
     env.insert(env.end(), extra_env_.begin(), extra_env_.end());

@@ -24,6 +24,8 @@
 
 #include "harness.h"
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +46,9 @@ public:
     // or built, or error() what went wrong. `extra_env` goes to every Wine
     // program (a display).
     void start(const std::string& windows_bin, course::Env extra_env = {});
+    // Before start(): the wineserver comes up that much later, as it may on
+    // a busy machine.
+    void start_server_late(std::chrono::milliseconds by) { server_late_ = by; }
 
     bool ready() const { return skip_.empty() && error_.empty() && server_ != nullptr; }
     const std::string& skip_reason() const { return skip_; }
@@ -62,7 +67,11 @@ public:
     void skip(std::string why) { skip_ = std::move(why); }
 
 private:
+    std::string server_ended();  // how the server ended, once it has
+
     std::string skip_, error_, bin_, dir_;
+    std::filesystem::path server_dir_;  // the server's lock and socket
+    std::chrono::milliseconds server_late_{0};
     course::Env extra_env_;
     std::unique_ptr<course::Process> server_, boot_;
 };
