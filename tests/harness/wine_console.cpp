@@ -121,7 +121,7 @@ std::string drive_path(char drive, const std::string& file)
 // which is why the lock's holder is asked for.
 fs::path server_dir(const std::string& prefix, pid_t server)
 {
-    struct stat st {};
+    struct stat st = {};
     if (stat(prefix.c_str(), &st) != 0)
         return {};
     char name[64];
@@ -136,7 +136,7 @@ fs::path server_dir(const std::string& prefix, pid_t server)
         int fd = open((dir / "lock").c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct flock lock {};
+        struct flock lock = {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
         bool held =
