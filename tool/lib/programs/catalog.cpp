@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <regex>
 #include <set>
 #include <sys/stat.h>
 
@@ -83,8 +84,12 @@ std::vector<std::string> scan(const std::string& course_dir, const std::string& 
 
 }  // namespace
 
+struct NameRule::Pattern {
+    std::regex re;
+};
+
 NameRule::NameRule(const std::string& pattern, Text breaks)
-    : re_(std::make_shared<const std::regex>(pattern, std::regex::extended)),
+    : re_(std::make_shared<const Pattern>(Pattern{std::regex(pattern, std::regex::extended)})),
       breaks_(std::move(breaks))
 {
 }
@@ -94,7 +99,7 @@ bool NameRule::admits(std::string_view name) const
     // Checked first: std::regex matches by recursion, a call per character,
     // and a long enough name would run it out of stack.
     return re_ != nullptr && name.size() <= longest &&
-           std::regex_match(name.begin(), name.end(), *re_);
+           std::regex_match(name.begin(), name.end(), re_->re);
 }
 
 const Program* Catalog::find(std::string_view name) const

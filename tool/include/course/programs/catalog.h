@@ -48,7 +48,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -105,7 +104,8 @@ public:
     const Text& breaks() const { return breaks_; }
 
 private:
-    std::shared_ptr<const std::regex> re_;
+    struct Pattern;  // the compiled pattern: <regex> stays out of this header
+    std::shared_ptr<const Pattern> re_;
     Text breaks_;
 };
 
