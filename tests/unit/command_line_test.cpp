@@ -9,7 +9,7 @@ namespace {
 
 using course::cli::UsageAnswer;
 
-struct Line {
+struct UsageLine {
     const char* name;
     std::vector<std::string> args;
     bool answered;
@@ -17,12 +17,12 @@ struct Line {
     int status;
     std::string first;  // the line before the usage
 };
-void PrintTo(const Line& l, std::ostream* os)
+void PrintTo(const UsageLine& l, std::ostream* os)
 {
     *os << l.name;
 }
 
-const Line lines[] = {
+const UsageLine usage_lines[] = {
     {"NoCommand", {}, true, false, 2, ""},
     {"Help", {"help"}, true, true, 0, ""},
     {"DashH", {"-h"}, true, true, 0, ""},
@@ -47,11 +47,11 @@ const Line lines[] = {
     {"Bench", {"bench"}, false, false, 0, ""},
 };
 
-class UsageChosen : public testing::TestWithParam<Line> {};
+class UsageChosen : public testing::TestWithParam<UsageLine> {};
 
 TEST_P(UsageChosen, ForTheLine)
 {
-    const Line& l = GetParam();
+    const UsageLine& l = GetParam();
     const std::optional<UsageAnswer> a = course::cli::usage_answer(l.args);
     ASSERT_EQ(a.has_value(), l.answered);
     if (!a)
@@ -61,7 +61,7 @@ TEST_P(UsageChosen, ForTheLine)
     EXPECT_EQ(a->first ? a->first->en : "", l.first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, UsageChosen, testing::ValuesIn(lines),
+INSTANTIATE_TEST_SUITE_P(Lines, UsageChosen, testing::ValuesIn(usage_lines),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Each command's line, and its description from the same column; a line too

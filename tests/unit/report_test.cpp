@@ -155,7 +155,7 @@ void PrintTo(const Shown& s, std::ostream* os)
     *os << s.name;
 }
 
-const Shown shown[] = {
+const Shown texts_shown[] = {
     {"HiddenText", "\x1b[8msecret\x1b[0m", "\\x1b[8msecret\\x1b[0m"},
     {"AlternateScreen", "\x1b[?1049h", "\\x1b[?1049h"},
     {"Clipboard", "\x1b]52;c;aGk=\x07", "\\x1b]52;c;aGk=\\x07"},
@@ -194,7 +194,7 @@ TEST_P(TerminalText, ShowsControlCharactersAsText)
     EXPECT_FALSE(acts(table)) << table;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TerminalText, testing::ValuesIn(shown),
+INSTANTIATE_TEST_SUITE_P(Texts, TerminalText, testing::ValuesIn(texts_shown),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Where each column of the line begins, in terminal columns: after each run

@@ -19,7 +19,7 @@ void PrintTo(const Lines& l, std::ostream* os)
     *os << l.name;
 }
 
-const Lines lines[] = {
+const Lines source_lines[] = {
     {"SecondLine", "main.cpp", 2, "    return 0;"},
     {"LastLineWithoutItsEnd", "main.cpp", 3, "}"},
     {"CarriageReturnDropped", "windows.cpp", 1, "int main()"},
@@ -48,7 +48,7 @@ TEST_P(SourceLine, IsReadFromARegularFileOnly)
     EXPECT_EQ(course::source_line(file, l.number), l.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Source, SourceLine, testing::ValuesIn(lines),
+INSTANTIATE_TEST_SUITE_P(Source, SourceLine, testing::ValuesIn(source_lines),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
