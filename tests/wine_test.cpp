@@ -63,11 +63,15 @@ public:
 SharedPrefix* const wine =
     static_cast<SharedPrefix*>(testing::AddGlobalTestEnvironment(new SharedPrefix));
 
-// Starts a lesson's .exe under Wine with its input queued and then closed.
-std::unique_ptr<course::Process> start(std::string_view lesson, std::string_view input)
+// Starts a lesson's .exe under Wine, in PREFIX (the shared one unless
+// given), with its input queued and then closed.
+std::unique_ptr<course::Process> start(std::string_view lesson, std::string_view input,
+                                       const wine_console::Prefix* prefix = nullptr)
 {
+    if (prefix == nullptr)
+        prefix = wine->prefix.get();
     auto p = std::make_unique<course::Process>(
-        wine->prefix->wine({windows_bin() + "/" + std::string(lesson) + ".exe"}));
+        prefix->wine({windows_bin() + "/" + std::string(lesson) + ".exe"}));
     p->send(input);
     p->close_stdin();
     return p;
@@ -135,15 +139,13 @@ TEST_F(Wine, PrefixServesThoughItsServerComesUpLate)
     late.start_server_late(1s);
     late.start(windows_bin());
     ASSERT_EQ(late.error(), "");
-    course::Process p(late.wine({windows_bin() + "/russian_echo.exe"}));
-    p.send("ok\r\n");
-    p.close_stdin();
-    auto e = p.wait_exit(10s);
-    EXPECT_EQ(p.out(),
+    auto p = start("russian_echo", "ok\r\n", &late);
+    auto e = p->wait_exit(10s);
+    EXPECT_EQ(p->out(),
               course::windows_bytes(course::echoed("russian_echo", "Cyrillic", "")) + "ok\r\n");
     EXPECT_TRUE(e.exited);
     EXPECT_EQ(e.code, 0);
-    EXPECT_EQ(p.err(), "");
+    EXPECT_EQ(p->err(), "");
 }
 
 // ---- every byte of a typed line --------------------------------------------------
