@@ -187,11 +187,10 @@ pid_t start_in_background(const Command& command, const std::string& output)
         system_failed(output.c_str());
     const pid_t pid = prepared.spawn(file, true);
     close(file);
-    if (pid > 0 && getsid(pid) == pid) {
+    if (pid > 0) {
         // The session's scheduling group, made by its setsid(): the processes
-        // of every other session come first. (Never the group of a session
-        // it might share with this one: all of that would be niced.) Without
-        // autogroup the file is not there, and the nice value alone does it.
+        // of every other session come first. Without autogroup the file is
+        // not there, and the nice value alone does it.
         const std::string group = "/proc/" + std::to_string(pid) + "/autogroup";
         if (const int g = open(group.c_str(), O_WRONLY | O_CLOEXEC); g >= 0) {
             const ssize_t written = write(g, "19", 2);
