@@ -3,12 +3,9 @@
 // builds are configured, built and tested.
 #include "course.h"
 
-#include "course/support/files.h"
-
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -90,45 +87,6 @@ private:
     pid_t pid_;
 };
 
-// The next preset's build, made while the tests of the one before run.
-// Those tests leave a core idle whenever they wait (on a program, a timer,
-// Wine), and the build takes that time and no more: it runs in the
-// background at the lowest priority, so the tests run as fast as they would
-// alone. It is configured in the foreground first; its output goes to
-// course-build.log in its build, and is shown when it fails.
-class BuildBehind {
-public:
-    BuildBehind(const Course& course, const std::string& preset, const std::string& behind)
-        : preset_(preset),
-          log_(
-              (fs::path(course.build().dir()).parent_path() / preset / "course-build.log").string())
-    {
-        must_run_quietly(cmake(course, {"--preset", preset}));
-        say({"== " + preset + ": build, while the tests of " + behind + " run",
-             "== " + preset + ": сборка, пока идут тесты " + behind});
-        pid_ = start_in_background(cmake(course, {"--build", "--preset", preset}), log_);
-    }
-    BuildBehind(const BuildBehind&) = delete;
-    BuildBehind& operator=(const BuildBehind&) = delete;
-    ~BuildBehind() { end_background(pid_); }
-
-    // Waits for the build; stops the command where it failed.
-    void finish()
-    {
-        const pid_t pid = std::exchange(pid_, -1);
-        if (const int status = pid > 0 ? wait_command(pid).status : 127; status != 0) {
-            std::cerr << read_file(log_);
-            say({"the build of " + preset_ + " failed (its messages are above)",
-                 "сборка " + preset_ + " не удалась (её сообщения выше)"});
-            stop(status);
-        }
-    }
-
-private:
-    std::string preset_, log_;
-    pid_t pid_ = -1;
-};
-
 }  // namespace
 
 int test_command(Course& course, const std::vector<std::string>& args)
@@ -166,16 +124,8 @@ int test_command(Course& course, const std::vector<std::string>& args)
         must_run(cmake(course, {"--build", "--preset", "mingw"}));
     }
     const std::string jobs = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
-    std::unique_ptr<BuildBehind> next;
-    for (std::size_t i = 0; i < presets.size(); ++i) {
-        const std::string& preset = presets[i];
-        if (next)
-            next->finish();
-        else
-            build(course, preset);
-        next.reset();
-        if (i + 1 < presets.size())
-            next = std::make_unique<BuildBehind>(course, presets[i + 1], preset);
+    for (const std::string& preset : presets) {
+        build(course, preset);
         say({"== " + preset + ": test", "== " + preset + ": тесты"});
         must_run({"ctest", {"--preset", preset, "-j", jobs}, {}, {}, course.dir()});
     }
