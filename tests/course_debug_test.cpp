@@ -4,16 +4,17 @@
 // end and gdb's quit. The lesson's output is complete, the key went to the
 // lesson and not to gdb, and the terminal is as it was before. `step` stays
 // in the student's files, out of the libraries and the course's frame;
-// `watch` stops where the variable changes; a crash stops at the fault with
-// the student's line shown and explained, `bt` shows that line first and
-// `continue` ends the program, as the advice says; Ctrl-C in a loop leaves
-// the student at their own line, and a new run does not stop where the last
-// one was to.
+// `watch` stops where the variable changes; a crash, before the key wait or
+// after it, stops at the fault with the student's line shown and explained,
+// `bt` shows that line first and `continue` ends the program, as the advice
+// says; Ctrl-C in a loop leaves the student at their own line, and a new run
+// does not stop where the last one was to.
 #include "course_tree.h"
 #include "lessons.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -95,10 +96,9 @@ void play(course::Terminal& t, const std::vector<Step>& steps, std::size_t& from
     }
 }
 
-// `continue` runs the rest of the program, which shows OUTPUT and waits for a
-// key; a key ends it, and `quit` ends gdb. The key went to the program, and
-// gdb left the terminal as it found it.
-void finish(course::Terminal& t, std::size_t from, const std::string& output)
+// `continue` runs the program on to its key wait: the program has the
+// terminal, in the wait's mode.
+void continue_to_key_wait(course::Terminal& t, std::size_t from)
 {
     t.type("continue\r");
     // gdb's line editor has a mode without echo of its own: the key wait is
@@ -109,6 +109,27 @@ void finish(course::Terminal& t, std::size_t from, const std::string& output)
         t.collect(course::ms(10));
     ASSERT_NE(t.foreground_group(), t.pid()) << plain(t.screen()).substr(from);
     ASSERT_TRUE(course::key_wait_mode(t.settings())) << plain(t.screen()).substr(from);
+}
+
+// gdb has ended, and left the terminal as it found it.
+void expect_terminal_as_before(course::Terminal& t)
+{
+    EXPECT_EQ(t.unread_input(), "");
+    termios mode = t.settings();
+    EXPECT_FALSE(course::key_wait_mode(mode));
+    EXPECT_TRUE(mode.c_lflag & ICANON);
+    EXPECT_TRUE(mode.c_lflag & ECHO);
+    EXPECT_TRUE(mode.c_oflag & OPOST);
+}
+
+// `continue` runs the rest of the program, which shows OUTPUT and waits for a
+// key; a key ends it, and `quit` ends gdb. The key went to the program, and
+// gdb left the terminal as it found it.
+void finish(course::Terminal& t, std::size_t from, const std::string& output)
+{
+    continue_to_key_wait(t, from);
+    if (testing::Test::HasFatalFailure())
+        return;
     t.type("x");
     ASSERT_TRUE(wait_after(t, course::crlf(output) + "[Inferior 1 (process ", from))
         << plain(t.screen());
@@ -118,12 +139,7 @@ void finish(course::Terminal& t, std::size_t from, const std::string& output)
     auto exit = t.wait_exit();
     EXPECT_TRUE(exit.exited);
     EXPECT_EQ(exit.code, 0);
-    EXPECT_EQ(t.unread_input(), "");
-    termios mode = t.settings();
-    EXPECT_FALSE(course::key_wait_mode(mode));
-    EXPECT_TRUE(mode.c_lflag & ICANON);
-    EXPECT_TRUE(mode.c_lflag & ECHO);
-    EXPECT_TRUE(mode.c_oflag & OPOST);
+    expect_terminal_as_before(t);
 }
 
 // Stopped at the first line of main (LINE of FILE), with that line shown.
@@ -293,6 +309,58 @@ TEST_F(CourseDebug, CrashStopsAtTheFaultAndDoesWhatTheAdviceSays)
     for (const char* english : {"runtime error", "Sanitizer", "Temporary breakpoint -"})
         EXPECT_EQ(screen.find(english), std::string::npos) << english << " in:\n" << screen;
     quit(t);
+}
+
+// A fault after a real key wait, in a destructor of main's locals: the
+// same memory freed twice. The wait has ended, and gdb still stops at the
+// fault, with the student's line; the key went to the program, and gdb
+// leaves the terminal as it found it.
+TEST_F(CourseDebug, AFaultAfterTheKeyWaitStopsThere)
+{
+    ASSERT_EQ(run({"new", "twice"}).exit.code, 0);
+    std::ofstream(dir_ / "my/twice/main.cpp", std::ios::binary | std::ios::trunc)
+        << "#include <iostream>\n"
+           "\n"
+           "#include \"console.h\"\n"
+           "\n"
+           "using namespace std;\n"
+           "\n"
+           "struct Box {\n"
+           "    int* value;\n"
+           "    Box(int v) : value(new int(v)) {}\n"
+           "    ~Box() { delete value; }\n"
+           "};\n"
+           "\n"
+           "int main()\n"
+           "{\n"
+           "    setup_codepage();\n"
+           "    Box a(5);\n"
+           "    Box b = a;\n"
+           "    cout << *a.value << \" \" << *b.value << endl;\n"
+           "    wait_key();\n"
+           "    return 0;\n"
+           "}\n";
+    const std::string file = (dir_ / "my/twice/main.cpp").string();
+    course::Terminal t(course({"debug", "twice"}, {"LANG=C.UTF-8"}));
+    std::size_t from = 0;
+    ASSERT_TRUE(wait_after(t, "Temporary breakpoint 1, main ()", from, course_tree::build_time))
+        << plain(t.screen());
+    ASSERT_TRUE(wait_after(t, "(gdb) ", from)) << plain(t.screen());
+    continue_to_key_wait(t, from);
+    ASSERT_FALSE(HasFatalFailure());
+    t.type("x");
+    const std::vector<std::string> stop = {
+        "5 5\r\n",
+        " in Box::~Box (",
+        file + ":10\r\n",
+        "10\t    ~Box() { delete value; }",
+        "course: the program stopped at a fault: the same memory freed twice",
+        "course: where: my/twice/main.cpp:10: ~Box() { delete value; }",
+        "(gdb) "};
+    for (const std::string& text : stop)
+        ASSERT_TRUE(wait_after(t, text, from)) << text << " in:\n" << plain(t.screen());
+    quit(t);
+    expect_terminal_as_before(t);
 }
 
 // Ctrl-C while a loop runs stops the program in the C library (it sleeps);

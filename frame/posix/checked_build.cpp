@@ -79,6 +79,8 @@ void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 int __real_main(int argc, char** argv, char** envp);
 void course_fault_reported();
+// The key wait's, in the frame: puts the terminal back if a wait is on.
+void course_key_wait_at_death() __attribute__((weak));
 int __wrap_main(int argc, char** argv, char** envp);
 void __assert_fail(const char* assertion, const char* file, unsigned int line,
                    const char* function) noexcept;
@@ -170,11 +172,16 @@ int kept_stderr = -1;
 volatile sig_atomic_t report_written = 0;
 volatile sig_atomic_t said_reported = 0;
 
-// Once, when the report is written.
+// Once, when the report is written: the terminal back as the key wait found
+// it, should the fault come while it waits, then the debugger's stop. The
+// sanitizers keep a single death callback, and this is it for the whole run,
+// before, during and after a key wait.
 void fault_reported()
 {
     if (said_reported == 0) {
         said_reported = 1;
+        if (course_key_wait_at_death != nullptr)
+            course_key_wait_at_death();
         course_fault_reported();
     }
 }

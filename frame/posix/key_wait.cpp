@@ -57,7 +57,10 @@
 // AddressSanitizer takes SIGSEGV, SIGBUS, SIGFPE and SIGABRT to report
 // them); a crash it reports during the wait ends the program through the
 // sanitizer's death callback, which puts the terminal back under the same
-// rule.
+// rule. The runtime keeps one such callback. A program of the checked build
+// (checked_build.cpp) has it for good, and it calls
+// course_key_wait_at_death() first; elsewhere the wait sets its own for as
+// long as it waits.
 #include "key_wait.h"
 #include "../console.h"
 
@@ -85,6 +88,14 @@
 extern "C" void
 __sanitizer_set_death_callback(void (*callback)())  // NOLINT(bugprone-reserved-identifier)
     __attribute__((weak));
+
+// Defined only in a program of the checked build, whose death callback
+// stays where its debugger stops: the wait must not take that slot.
+extern "C" void course_fault_reported() __attribute__((weak));
+
+// Puts the terminal back if a wait is on; the checked build's death callback
+// calls it.
+extern "C" void course_key_wait_at_death();
 
 namespace {
 
@@ -530,14 +541,9 @@ void consume_key_press(int fd, int typed_ahead)
         freelocale(encoding);
 }
 
-void put_back_at_death()
-{
-    put_back(tty_fd);
-}
-
 void on_sanitizer_death(void (*callback)())
 {
-    if (__sanitizer_set_death_callback != nullptr)
+    if (__sanitizer_set_death_callback != nullptr && course_fault_reported == nullptr)
         __sanitizer_set_death_callback(callback);
 }
 
@@ -558,6 +564,11 @@ void end_wait(int fd, const sigset_t& program_mask)
 }
 
 }  // namespace
+
+extern "C" void course_key_wait_at_death()
+{
+    put_back(tty_fd);
+}
 
 void wait_key()
 {
@@ -588,7 +599,7 @@ void wait_key()
 
     sigset_t program_mask = catch_signals();
     tty_fd = fd;
-    on_sanitizer_death(put_back_at_death);
+    on_sanitizer_death(course_key_wait_at_death);
     int typed_ahead = 0;
     if (wait_for_key(fd, program_mask, typed_ahead))
         consume_key_press(fd, typed_ahead);
