@@ -116,7 +116,8 @@ protected:
         return dir_ / "build";
     }
 
-    // ./course ARGS... in the copy, from the directory CWD in it.
+    // ./course ARGS... in the copy, from the directory CWD in it (or from
+    // CWD itself where it is an absolute path: a folder of the user's).
     course::Spawn course(std::vector<std::string> args, course::Env env = course::utf8_env(),
                          const std::string& cwd = ".") const
     {

@@ -572,8 +572,7 @@ TEST_F(GradeCommand, TakesTheUsersPathsAndLeavesTheTreeAsItWas)
     // From the user's folder: relative paths are the user's.
     auto from_user = [&](std::vector<std::string> args) {
         args.insert(args.begin(), "grade");
-        return course::Spawn((dir_ / "course").string(), args, course::utf8_env(),
-                             user.path.string());
+        return course(args, course::utf8_env(), user.path.string());
     };
     auto first = course::run(from_user({"exercise", "right", "--html", "page.html"}), "",
                              course_tree::build_time);
