@@ -65,17 +65,19 @@ void PrintTo(const Case& c, std::ostream* os)
 }
 
 // The locale DEF ("ru_RU:KOI8-R:ru_RU.KOI8-R": the source, the character set
-// and the locale's name), compiled by localedef once for the build: the
-// directory to give as LOCPATH, which holds it alone. GB18030's takes
-// localedef many seconds, and the rows and test programs of a run share it:
-// one makes it while the others wait on a lock, and it is made aside and
-// renamed into place, so that one cut short leaves none half made.
+// and the locale's name), compiled by localedef once for the clone's builds,
+// beside them (build/test-locales, where the presets build in build/PRESET):
+// the directory to give as LOCPATH, which holds it alone. GB18030's takes
+// localedef many seconds, and the rows, the test programs and the presets of
+// a run share it: one makes it while the others wait on a lock, and it is
+// made aside and renamed into place, so that one cut short leaves none half
+// made.
 std::string compiled_locale(const std::string& def)
 {
     namespace fs = std::filesystem;
     const auto a = def.find(':'), b = def.rfind(':');
     const std::string name = def.substr(b + 1);
-    const fs::path all = fs::path(course::build_dir()) / "test-locales";
+    const fs::path all = fs::path(course::build_dir()).parent_path() / "test-locales";
     const fs::path dir = all / name;
     fs::create_directories(all);
     // Held until this function returns (or the program ends).
