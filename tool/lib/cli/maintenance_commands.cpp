@@ -3,9 +3,13 @@
 // builds are configured, built and tested.
 #include "course.h"
 
+#include "course/support/files.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -87,6 +91,79 @@ private:
     pid_t pid_;
 };
 
+// The label of the static checks (tests/CMakeLists.txt): clang-format,
+// clang-tidy and the READMEs' table.
+constexpr const char* static_checks = "lint";
+
+// Each preset builds in build/PRESET (CMakePresets.json), beside the run
+// build.
+std::string build_dir_of(const Course& course, const std::string& preset)
+{
+    return (fs::path(course.build().dir()).parent_path() / preset).string();
+}
+
+// Whether the configured PRESET has tests labelled LABEL: ctest -N ends with
+// "Total Tests: N".
+bool has_tests_labelled(const Course& course, const std::string& preset, const char* label)
+{
+    const std::string total = "Total Tests: ";
+    bool some = false;
+    const Ended e =
+        run_reading_lines({"ctest", {"--preset", preset, "-N", "-L", label}, {}, {}, course.dir()},
+                          [&](std::string_view line) {
+                              if (line.substr(0, total.size()) == total)
+                                  some = line.substr(total.size()) != "0";
+                          });
+    return e.status == 0 && some;
+}
+
+// A preset's static checks, run behind the rest of ./course test. They need
+// their preset configured, not built, and only processor time: started in
+// the background at the lowest priority before the first preset's tests,
+// they take the time that the tests leave idle while they wait on a program,
+// a timer or Wine (a quarter of the GCC tests' time on two cores), and
+// little else. Their output goes to course-lint.log in the preset's build,
+// and is shown when they fail; the preset's own tests leave them out.
+class ChecksBehind {
+public:
+    ChecksBehind(const Course& course, const std::string& preset, const std::string& jobs)
+        : preset_(preset), log_(build_dir_of(course, preset) + "/course-lint.log")
+    {
+        say({"== " + preset + ": static checks, behind the tests",
+             "== " + preset + ": статические проверки, в фоне за тестами"});
+        pid_ = start_in_background(
+            {"ctest", {"--preset", preset, "-L", static_checks, "-j", jobs}, {}, {}, course.dir()},
+            log_);
+        if (pid_ <= 0) {
+            say({"ctest could not be started", "ctest не запустился"});
+            stop(127);
+        }
+    }
+    ChecksBehind(const ChecksBehind&) = delete;
+    ChecksBehind& operator=(const ChecksBehind&) = delete;
+    ~ChecksBehind() { end_background(pid_); }
+
+    const std::string& preset() const { return preset_; }
+
+    // Waits for the checks; stops the command where they failed.
+    void finish()
+    {
+        const int status = wait_command(std::exchange(pid_, -1)).status;
+        if (status != 0) {
+            std::cerr << read_file(log_);
+            say({"the static checks of " + preset_ + " failed (ctest's output is above)",
+                 "статические проверки " + preset_ + " не прошли (вывод ctest выше)"});
+            stop(status);
+        }
+        say({"== " + preset_ + ": static checks passed",
+             "== " + preset_ + ": статические проверки пройдены"});
+    }
+
+private:
+    std::string preset_, log_;
+    pid_t pid_ = -1;
+};
+
 }  // namespace
 
 int test_command(Course& course, const std::vector<std::string>& args)
@@ -124,11 +201,25 @@ int test_command(Course& course, const std::vector<std::string>& args)
         must_run(cmake(course, {"--build", "--preset", "mingw"}));
     }
     const std::string jobs = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    // Every preset's static checks run behind everything else, from before
+    // the first preset's tests.
+    std::vector<std::unique_ptr<ChecksBehind>> checks;
+    for (const std::string& preset : presets) {
+        must_run_quietly(cmake(course, {"--preset", preset}));
+        if (has_tests_labelled(course, preset, static_checks))
+            checks.push_back(std::make_unique<ChecksBehind>(course, preset, jobs));
+    }
     for (const std::string& preset : presets) {
         build(course, preset);
         say({"== " + preset + ": test", "== " + preset + ": тесты"});
-        must_run({"ctest", {"--preset", preset, "-j", jobs}, {}, {}, course.dir()});
+        std::vector<std::string> ctest{"--preset", preset, "-j", jobs};
+        if (std::any_of(checks.begin(), checks.end(),
+                        [&](const auto& behind) { return behind->preset() == preset; }))
+            ctest.insert(ctest.end(), {"-LE", static_checks});
+        must_run({"ctest", ctest, {}, {}, course.dir()});
     }
+    for (const auto& behind : checks)
+        behind->finish();
     return 0;
 }
 
@@ -146,11 +237,9 @@ int bench_command(Course& course)
     }
     must_run_quietly(cmake(course, {"--preset", "gcc"}));
     must_run_quietly(cmake(course, {"--build", "--preset", "gcc", "--target", "course_bench"}));
-    // Each preset builds in build/PRESET (CMakePresets.json): the bench is
-    // the gcc build's, and it times `./course run` against the lesson
-    // started from this build.
-    const fs::path builds = fs::path(course.build().dir()).parent_path();
-    must_run({(builds / "gcc/bench/course_bench").string(),
+    // The bench is the gcc build's, and it times `./course run` against the
+    // lesson started from this build.
+    must_run({build_dir_of(course, "gcc") + "/bench/course_bench",
               {course.build().dir() + "/bin"},
               {},
               {},

@@ -55,12 +55,15 @@ public:
     // that is not -1; its process id, or -1 where it cannot start. The child
     // shares this process's memory until its exec (posix_spawn), which
     // spares the copying of a fork: `./course run` starts a lesson so.
-    pid_t spawn(int output = -1) const
+    // ALONE: in a session of its own, reading /dev/null.
+    pid_t spawn(int output = -1, bool alone = false) const
     {
         if (path_.empty())
             return -1;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        if (alone)
+            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         if (output != -1) {
             posix_spawn_file_actions_adddup2(&actions, output, 1);
             posix_spawn_file_actions_adddup2(&actions, output, 2);
@@ -76,7 +79,8 @@ public:
         sigemptyset(&none);
         posix_spawnattr_setsigdefault(&attr, &all);
         posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                            (alone ? POSIX_SPAWN_SETSID : 0));
         pid_t pid = -1;
         const int failed =
             posix_spawn(&pid, path_.c_str(), &actions, &attr, argv_.data(), env_.data());
@@ -169,6 +173,41 @@ Ended wait_command(pid_t pid)
             system_failed("waitpid");
     }
     return ended(status);
+}
+
+pid_t start_in_background(const Command& command, const std::string& output)
+{
+    // Niced before it starts, by nice(1): what it starts is niced too.
+    Command niced{
+        "nice", {"-n", "19", command.program}, command.set_env, command.unset_env, command.cwd};
+    niced.args.insert(niced.args.end(), command.args.begin(), command.args.end());
+    const Prepared prepared(niced);
+    const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0)
+        system_failed(output.c_str());
+    const pid_t pid = prepared.spawn(file, true);
+    close(file);
+    if (pid > 0 && getsid(pid) == pid) {
+        // The session's scheduling group, made by its setsid(): the processes
+        // of every other session come first. (Never the group of a session
+        // it might share with this one: all of that would be niced.) Without
+        // autogroup the file is not there, and the nice value alone does it.
+        const std::string group = "/proc/" + std::to_string(pid) + "/autogroup";
+        if (const int g = open(group.c_str(), O_WRONLY | O_CLOEXEC); g >= 0) {
+            const ssize_t written = write(g, "19", 2);
+            static_cast<void>(written);
+            close(g);
+        }
+    }
+    return pid;
+}
+
+void end_background(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(-pid, SIGTERM);
+    wait_command(pid);
 }
 
 void exec_command(const Command& command)

@@ -56,6 +56,21 @@ pid_t start_command(const Command& command);
 // std::system_error where PID is no child of this process.
 Ended wait_command(pid_t pid);
 
+// Starts the command in a session of its own at the lowest priority, with
+// standard input from /dev/null and standard output and error into the file
+// OUTPUT (made anew): a job that is to take only the processor time the rest
+// leaves. It is niced, and where the kernel shares the processor out among
+// sessions first (autogroup), so is its session. Returns its process id,
+// which is its session's too, or -1 where it cannot start; throws
+// std::system_error where OUTPUT cannot be written. The caller waits for it
+// (wait_command) or ends it (end_background).
+pid_t start_in_background(const Command& command, const std::string& output);
+
+// Ends what start_in_background() started: SIGTERM to its process group,
+// which holds what it started (ctest's tests, a build's compilers), then
+// waits for the command to end.
+void end_background(pid_t pid);
+
 // Runs the command in place of this process: on success it does not return.
 [[noreturn]] void exec_command(const Command& command);
 
