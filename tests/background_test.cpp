@@ -4,12 +4,11 @@
 // ends it with what it started.
 #include "course/process/foreground.h"
 #include "course/process/process.h"
+#include "course/support/files.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,12 +21,6 @@ using namespace std::chrono_literals;
 
 namespace course {
 namespace {
-
-std::string read_all(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A file for the job's output, removed at the end.
 struct OutputFile {
@@ -71,7 +64,7 @@ TEST(Background, RunsAloneAtTheLowestPriority)
         out.path);
     ASSERT_GT(pid, 0);
     EXPECT_EQ(wait_command(pid).status, 0);
-    std::istringstream said(read_all(out.path));
+    std::istringstream said(read_file(out.path));
     std::string stat, input, group;
     std::getline(said, stat);
     std::getline(said, input);
@@ -95,7 +88,7 @@ TEST(Background, WritesOutputAndErrorToItsFileAndEndsWithItsStatus)
     const pid_t pid = start_in_background(shell("echo out; echo err >&2; exit 3"), out.path);
     ASSERT_GT(pid, 0);
     EXPECT_EQ(wait_command(pid).status, 3);
-    EXPECT_EQ(read_all(out.path), "out\nerr\n");
+    EXPECT_EQ(read_file(out.path), "out\nerr\n");
 }
 
 TEST(Background, EndedWithWhatItStarted)
@@ -107,7 +100,7 @@ TEST(Background, EndedWithWhatItStarted)
     for (auto deadline = std::chrono::steady_clock::now() + wait_limit;
          sleeper == 0 && std::chrono::steady_clock::now() < deadline;
          std::this_thread::sleep_for(10ms))
-        sleeper = static_cast<pid_t>(std::atoi(read_all(out.path).c_str()));
+        sleeper = static_cast<pid_t>(std::atoi(read_file(out.path).c_str()));
     ASSERT_GT(sleeper, 0) << "the job never said what it started";
     end_background(pid);
     // The sleeper, orphaned, is handed to this program (its subreaper).

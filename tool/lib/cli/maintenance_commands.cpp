@@ -55,10 +55,15 @@ std::vector<std::string> test_presets(const Course& course)
     return presets;
 }
 
+void configure(const Course& course, const std::string& preset)
+{
+    must_run_quietly(cmake(course, {"--preset", preset}));
+}
+
+// Builds a configured preset.
 void build(const Course& course, const std::string& preset)
 {
     say({"== " + preset + ": build", "== " + preset + ": сборка"});
-    must_run_quietly(cmake(course, {"--preset", preset}));
     must_run(cmake(course, {"--build", "--preset", preset}));
 }
 
@@ -189,6 +194,7 @@ int test_command(Course& course, const std::vector<std::string>& args)
         // its tests, valgrind, Wine) and builds it.
         course.install("test-first");
         InstallBeside rest(course, "test");
+        configure(course, presets.front());
         build(course, presets.front());
         rest.finish();
     } else {
@@ -197,15 +203,15 @@ int test_command(Course& course, const std::vector<std::string>& args)
     if (!unit_only) {
         // The .exe files before the tests: the gcc preset's run them under Wine.
         say({"== mingw: build for Windows", "== mingw: сборка для Windows"});
-        must_run_quietly(cmake(course, {"--preset", "mingw"}));
+        configure(course, "mingw");
         must_run(cmake(course, {"--build", "--preset", "mingw"}));
     }
     const std::string jobs = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
-    // Every preset's static checks run behind everything else, from before
-    // the first preset's tests.
+    // Every preset is configured first, so that the static checks, which
+    // need no build, run behind everything else from before the first tests.
     std::vector<std::unique_ptr<ChecksBehind>> checks;
     for (const std::string& preset : presets) {
-        must_run_quietly(cmake(course, {"--preset", preset}));
+        configure(course, preset);
         if (has_tests_labelled(course, preset, static_checks))
             checks.push_back(std::make_unique<ChecksBehind>(course, preset, jobs));
     }
@@ -235,7 +241,7 @@ int bench_command(Course& course)
         if (windows)
             windows = run_reading_lines(cmake(course, args), [](std::string_view) {}).status == 0;
     }
-    must_run_quietly(cmake(course, {"--preset", "gcc"}));
+    configure(course, "gcc");
     must_run_quietly(cmake(course, {"--build", "--preset", "gcc", "--target", "course_bench"}));
     // The bench is the gcc build's, and it times `./course run` against the
     // lesson started from this build.
