@@ -26,7 +26,7 @@
 # goes to its file, not to the screen; the signals on the way there (the
 # sanitizer's own SIGSEGV and SIGABRT) pass without a stop. The student's
 # frame that the fault is in is selected and shown, with what went wrong in
-# plain words (course_tool explain --debugger). The program cannot go on past
+# plain words (course_tool --explain-fault). The program cannot go on past
 # the fault: `continue` ends it.
 #
 # A program stopped by a signal (Ctrl-C in a loop) is mostly inside a library:

@@ -230,7 +230,7 @@ int grade_command(std::optional<Course>& course, const std::vector<std::string>&
         const GradeRequest request = parse_grade_arguments(
             args, Text{"usage: ./course ", "использование: ./course "} + synopsis("grade"));
         if (course)
-            course->install("sandbox");
+            course->install(PackageSet::Sandbox);
         return grade(request);
     } catch (const GradeUsage& e) {
         say(e.text);

@@ -65,9 +65,9 @@ int Course::script(const std::vector<std::string>& args) const
     return run_foreground({dir_ + "/course", args, {}, {}, {}}).status;
 }
 
-void Course::install(std::string_view set) const
+void Course::install(PackageSet set) const
 {
-    if (const int status = script({"--install", std::string(set)}); status != 0)
+    if (const int status = script({"--install", std::string(name_of(set))}); status != 0)
         stop(status);
 }
 
@@ -84,7 +84,7 @@ void Course::configure(std::string_view name)
 void Course::compiler_language() const
 {
     if (russian())
-        script({"--install", "gcc-locales"});
+        script({"--install", std::string(name_of(PackageSet::GccLocales))});
 }
 
 const Catalog& Course::catalog()
@@ -116,7 +116,7 @@ Found Course::resolve(std::string_view arg, int unknown_status)
 
 bool Course::build_for_run(const Found& found)
 {
-    install("build");
+    install(PackageSet::Build);
     bool announced = false;
     auto announce = [&] {
         if (!announced)
@@ -236,7 +236,7 @@ void refresh_tool(const Course& course, const std::vector<std::string>& args)
     const std::string list = course.build().inputs_file("course_tool");
     if (ec || up_to_date(self, list))
         return;
-    course.install("build");
+    course.install(PackageSet::Build);
     bool rebuilt = false;
     const RunBuild::Built built = course.build().build("course_tool", [&] {
         rebuilt = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "course/building/run_build.h"
+#include "course/cli/package_sets.h"
 #include "course/process/foreground.h"
 #include "course/programs/catalog.h"
 #include "course/programs/resolve.h"
@@ -38,7 +39,7 @@ public:
     // The script's own work: `course --install SET`, `course --configure
     // NAME`. Both stop the command with the script's status when it fails;
     // the script has said why.
-    void install(std::string_view set) const;
+    void install(PackageSet set) const;
     void configure(std::string_view name = {});
     // GCC's own messages in Russian where the user reads Russian (the
     // script installs its catalog where it can; nothing stops here).

@@ -184,7 +184,7 @@ int test_command(Course& course, const std::vector<std::string>& args)
                 presets.push_back(preset);
     }
     if (unit_only) {
-        course.install("unit");
+        course.install(PackageSet::Unit);
     } else if (!presets.empty() && presets.front() == "gcc" && geteuid() == 0) {
         // The GCC build needs only GoogleTest and ccache besides the
         // compiler: where the script installs packages (as root), it is
@@ -192,13 +192,13 @@ int test_command(Course& course, const std::vector<std::string>& args)
         // Wine, Chromium, ...) is downloaded and installed. Its configure
         // comes again below, and then finds what is new (the Qt pair and
         // its tests, valgrind, Wine) and builds it.
-        course.install("test-first");
+        course.install(PackageSet::TestFirst);
         InstallBeside rest(course, "test");
         configure(course, presets.front());
         build(course, presets.front());
         rest.finish();
     } else {
-        course.install("test");
+        course.install(PackageSet::Test);
     }
     if (!unit_only) {
         // The .exe files before the tests: the gcc preset's run them under Wine.
@@ -231,7 +231,7 @@ int test_command(Course& course, const std::vector<std::string>& args)
 
 int bench_command(Course& course)
 {
-    course.install("bench");
+    course.install(PackageSet::Bench);
     // The Windows rows need the .exe files; where MinGW-w64 is missing the
     // configure fails, and the rows say what was not measured.
     bool windows = true;

@@ -234,7 +234,7 @@ int run_qt(Course& course, const Found& found, const std::vector<std::string>& a
 {
     std::error_code ec;
     if (!fs::is_directory(course.build().dir() + "/" + found.dir, ec))
-        course.install("qt");
+        course.install(PackageSet::Qt);
     if (!course.build_for_run(found))
         return 1;
     // Qt wants a UTF-8 locale and says so on standard error when it has none
@@ -307,7 +307,7 @@ int debug_command(Course& course, const std::vector<std::string>& args)
         return 1;
     }
     course.compiler_language();
-    course.install("debug");
+    course.install(PackageSet::Debug);
     if (!course.build_for_run(found))
         return 1;
     say({"gdb: next (n) runs one line, step (s) goes into a function, print x (p x) shows x,",

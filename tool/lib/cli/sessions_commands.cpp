@@ -100,7 +100,7 @@ int sessions_of_program(Course& course, bool recording, const std::string& arg, 
         return 1;
     }
     course.compiler_language();
-    course.install("sandbox");
+    course.install(PackageSet::Sandbox);
     if (!course.build_for_run(found))
         return 1;
     // From the course's directory, so that the file is named from there.
