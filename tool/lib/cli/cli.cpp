@@ -51,7 +51,7 @@ struct Form {
 // after the name are a form it takes (else the usage answers); and what does
 // it. A command the tests run without the script (their forms of check,
 // record and grade) takes the course when there is one; the others need it.
-struct Command {
+struct CommandRow {
     std::string_view name;
     std::vector<Form> forms;
     bool (*takes)(const Args&);
@@ -63,9 +63,9 @@ struct Command {
     bool readies_processes = false;
 };
 
-const std::vector<Command>& commands()
+const std::vector<CommandRow>& commands()
 {
-    static const std::vector<Command> all = {
+    static const std::vector<CommandRow> all = {
         {"list",
          {{{"list", "list"},
            {"the programs: what each shows and where its source is\n",
@@ -152,9 +152,9 @@ const std::vector<Command>& commands()
     return all;
 }
 
-const Command* command_named(std::string_view name)
+const CommandRow* command_named(std::string_view name)
 {
-    for (const Command& c : commands())
+    for (const CommandRow& c : commands())
         if (c.name == name)
             return &c;
     return nullptr;
@@ -174,7 +174,7 @@ std::string formatted(bool ru)
     constexpr std::size_t column = 18;
     std::string text =
         Text{"Usage: ./course COMMAND\n\n", "Использование: ./course КОМАНДА\n\n"}.in(ru);
-    for (const Command& c : commands()) {
+    for (const CommandRow& c : commands()) {
         for (const Form& f : c.forms) {
             const std::string& line = f.line.in(ru);
             const std::string& does = f.does.in(ru);
@@ -210,7 +210,7 @@ Text usage()
 std::vector<std::string> command_names()
 {
     std::vector<std::string> names;
-    for (const Command& c : commands())
+    for (const CommandRow& c : commands())
         names.emplace_back(c.name);
     return names;
 }
@@ -218,7 +218,7 @@ std::vector<std::string> command_names()
 std::vector<Text> synopses(std::string_view command)
 {
     std::vector<Text> lines;
-    if (const Command* c = command_named(command))
+    if (const CommandRow* c = command_named(command))
         for (const Form& f : c->forms)
             lines.push_back(f.line);
     return lines;
@@ -237,7 +237,7 @@ std::optional<UsageAnswer> usage_answer(const std::vector<std::string>& args)
     const std::string& verb = args[0];
     if (is_help(verb))
         return UsageAnswer{true, 0, {}, true};
-    if (const Command* c = command_named(verb)) {
+    if (const CommandRow* c = command_named(verb)) {
         if (c->takes({args.begin() + 1, args.end()}))
             return std::nullopt;
         return UsageAnswer{};
@@ -276,7 +276,7 @@ int run(const std::vector<std::string>& args)
             return answer->status;
         }
         // usage_answer() has answered help and every name not in the table.
-        const Command& command = *command_named(args[0]);
+        const CommandRow& command = *command_named(args[0]);
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (command.readies_processes)
             prepare_process();
