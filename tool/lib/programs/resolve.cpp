@@ -1,3 +1,5 @@
+// Which program a name or a path means, and why a new program may not take
+// a name; what is wrong is said in both languages.
 #include "course/programs/resolve.h"
 
 #include "course/advice/names.h"
