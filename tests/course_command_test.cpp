@@ -181,23 +181,40 @@ const Usage usages[] = {
     {"DashH", {"-h"}, course::utf8_env(), 0, usage_line, ""},
     {"DashDashHelp", {"--help"}, course::utf8_env(), 0, usage_line, ""},
     {"Help_Russian", {"help"}, russian, 0, "Использование: ./course КОМАНДА\n", ""},
-    {"UnknownCommand",
-     {"frobnicate"},
-     course::utf8_env(),
-     2,
-     "",
-     "course: unknown command 'frobnicate'\n" + usage_line},
     {"NoCommand", {}, course::utf8_env(), 2, "", usage_line},
     {"RunWithoutName", {"run"}, course::utf8_env(), 2, "", usage_line},
     {"NewWithoutName", {"new"}, course::utf8_env(), 2, "", usage_line},
 };
 
+// A name that is no command: the nearest commands are suggested, in the
+// user's language, and no usage follows.
+const Refusal unknown_commands[] = {
+    {"UnknownCommand_NothingNear",
+     {"frobnicate"},
+     course::utf8_env(),
+     "course: there is no command named 'frobnicate'.\ncourse: ./course help names them all.\n"},
+    {"UnknownCommand_Russian",
+     {"chek", "builtin_types"},
+     russian,
+     "course: команды с именем 'chek' нет. Может быть, вы имели в виду: check?\n"
+     "course: ./course help перечисляет их все.\n"},
+};
+
 // What the usage alone answers, in one copy of the tree: once the first
 // command has built the course's tool, each line gets the usage whole on
-// the stream and with the status it should, and nothing else.
+// the stream and with the status it should, and nothing else; a name that
+// is no command gets its two lines and the usage's status.
 TEST_F(CourseCommand, UsageShownWithItsExitStatus)
 {
     ASSERT_EQ(run({"list"}).err, tool_first);
+    for (const Refusal& c : unknown_commands) {
+        SCOPED_TRACE(c.name);
+        auto r = course::run(course(c.args, c.env), "", 20s);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.exit.exited);
+        EXPECT_EQ(r.exit.code, 2);
+    }
     for (const Usage& c : usages) {
         SCOPED_TRACE(c.name);
         auto r = course::run(course(c.args, c.env), "", 20s);

@@ -1,3 +1,5 @@
+// What a build said, made fit for the student: the compiler's messages
+// without the build tools' lines, and the warnings kept from build to build.
 #include "course/advice/build_output.h"
 
 #include "course/support/text.h"

@@ -1,3 +1,5 @@
+// The hints after the compiler's messages: hints.txt read into a table, the
+// messages taken apart, and a hint line for each message a row knows.
 #include "course/advice/hints.h"
 
 #include "course/support/text.h"
@@ -100,7 +102,7 @@ std::string without_colours(const std::string& line)
     return out;
 }
 
-bool contains(const std::vector<std::string>& v, const std::string& s)
+bool listed(const std::vector<std::string>& v, const std::string& s)
 {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
@@ -511,10 +513,10 @@ std::vector<std::string> hint_lines(const Hints& hints, std::string_view compile
             if (h == nullptr)
                 break;
             const bool follows =
-                (contains(hints.follow_on, name) && confused_files.count(m.shown) != 0) ||
+                (listed(hints.follow_on, name) && confused_files.count(m.shown) != 0) ||
                 (says_undeclared(name) && untyped[m.shown].count(group[0]) != 0);
             if (!follows && show(filled(russian ? h->ru : h->en, {group[0]}), line)) {
-                if (contains(hints.confusing, name))
+                if (listed(hints.confusing, name))
                     confused_files.insert(m.shown);
             }
             if (!follows && says_undeclared(name)) {

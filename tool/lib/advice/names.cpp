@@ -1,3 +1,4 @@
+// The names nearest to a mistyped one, and the "did you mean" said of them.
 #include "course/advice/names.h"
 
 #include <algorithm>
@@ -66,6 +67,16 @@ std::vector<std::string> nearest_names(std::string_view typed,
     for (std::size_t i = 0; i < near.size() && i < 3; ++i)
         out.push_back(std::get<2>(near[i]));
     return out;
+}
+
+Text did_you_mean(std::string_view typed, const std::vector<std::string>& names)
+{
+    std::string near;
+    for (const std::string& n : nearest_names(typed, names))
+        near += (near.empty() ? "" : ", ") + n;
+    if (near.empty())
+        return {};
+    return {" Did you mean: " + near + "?", " Может быть, вы имели в виду: " + near + "?"};
 }
 
 }  // namespace course

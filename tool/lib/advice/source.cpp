@@ -1,3 +1,5 @@
+// A line of the student's source by its number, read with a bound on what
+// is read, for the hints and the crash words.
 #include "course/advice/source.h"
 
 #include <cerrno>

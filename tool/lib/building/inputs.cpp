@@ -1,3 +1,5 @@
+// A program's list of inputs: written from Ninja's dependencies, read back,
+// and checked against the files' times of change.
 #include "course/building/inputs.h"
 
 #include "course/support/files.h"

@@ -1,3 +1,6 @@
+// The run build as the tool uses it: a target built with Ninja, its output
+// sorted into progress and the compiler's messages, and where each
+// program, its inputs and the build's log are.
 #include "course/building/run_build.h"
 
 #include "course/process/foreground.h"

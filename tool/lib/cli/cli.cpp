@@ -4,6 +4,7 @@
 
 #include "course.h"
 
+#include "course/advice/names.h"
 #include "course/grading/grade.h"
 #include "course/process/process.h"
 
@@ -14,76 +15,149 @@ namespace course::cli {
 
 namespace {
 
-// A command of the usage: its line, and what it does.
-struct Entry {
-    const char* name;
+using Args = std::vector<std::string>;
+
+// What a command takes after its name, each a form of its usage.
+bool anything(const Args&)
+{
+    return true;
+}
+bool some_words(const Args& args)
+{
+    return !args.empty();
+}
+bool a_name_first(const Args& args)
+{
+    return !args.empty() && !args[0].empty();
+}
+bool new_forms(const Args& args)
+{
+    const bool own = args.size() == 1 && !args[0].empty() && args[0] != "--lesson";
+    const bool lesson = args.size() == 2 && args[0] == "--lesson" && !args[1].empty();
+    return own || lesson;
+}
+bool one_name_or_sessions_file(const Args& args)
+{
+    return (args.size() == 1 && !args[0].empty()) || sessions_file_form(args);
+}
+
+// A line of the usage: a form of a command, and what it does.
+struct Form {
     Text line;
     Text does;  // its lines, each "\n"-ended
 };
 
-const std::vector<Entry>& entries()
+// A command of ./course: its name; its forms in the usage; whether the words
+// after the name are a form it takes (else the usage answers); and what does
+// it. A command the tests run without the script (their forms of check,
+// record and grade) takes the course when there is one; the others need it.
+struct CommandRow {
+    std::string_view name;
+    std::vector<Form> forms;
+    bool (*takes)(const Args&);
+    int (*with_course)(Course&, const Args&) = nullptr;
+    int (*course_or_not)(std::optional<Course>&, const Args&) = nullptr;
+    // It starts programs through the process library (process.h), which
+    // the process must be readied for first; the others start theirs in
+    // the foreground, as a shell would.
+    bool readies_processes = false;
+};
+
+const std::vector<CommandRow>& commands()
 {
-    static const std::vector<Entry> all = {
+    static const std::vector<CommandRow> all = {
         {"list",
-         {"list", "list"},
-         {"the programs: what each shows and where its source is\n",
-          "программы: что показывает каждая и где её исходный код\n"}},
+         {{{"list", "list"},
+           {"the programs: what each shows and where its source is\n",
+            "программы: что показывает каждая и где её исходный код\n"}}},
+         anything,
+         [](Course& course, const Args&) { return list_command(course); }},
         {"run",
-         {"run NAME [ARG...]", "run ИМЯ [АРГ...]"},
-         {"build the program NAME (installing what running needs) and\n"
-          "run it; NAME may be a path too: lessons/builtin_types/\n",
-          "собрать программу ИМЯ (поставив то, что нужно для запуска)\n"
-          "и запустить её; ИМЯ можно дать путём: lessons/builtin_types/\n"}},
+         {{{"run NAME [ARG...]", "run ИМЯ [АРГ...]"},
+           {"build the program NAME (installing what running needs) and\n"
+            "run it; NAME may be a path too: lessons/builtin_types/\n",
+            "собрать программу ИМЯ (поставив то, что нужно для запуска)\n"
+            "и запустить её; ИМЯ можно дать путём: lessons/builtin_types/\n"}}},
+         a_name_first,
+         run_command},
         {"debug",
-         {"debug NAME [ARG...]", "debug ИМЯ [АРГ...]"},
-         {"build the program NAME and start it in the gdb debugger,\n"
-          "stopped at the first line of main\n",
-          "собрать программу ИМЯ и запустить её в отладчике gdb,\n"
-          "остановив на первой строке main\n"}},
+         {{{"debug NAME [ARG...]", "debug ИМЯ [АРГ...]"},
+           {"build the program NAME and start it in the gdb debugger,\n"
+            "stopped at the first line of main\n",
+            "собрать программу ИМЯ и запустить её в отладчике gdb,\n"
+            "остановив на первой строке main\n"}}},
+         a_name_first,
+         debug_command},
         {"new",
-         {"new NAME", "new ИМЯ"},
-         {"make a program of your own in a new directory my/NAME/,\n"
-          "then: ./course run NAME\n",
-          "сделать свою программу в новом каталоге my/ИМЯ/,\n"
-          "затем: ./course run ИМЯ\n"}},
-        {"new --lesson",
-         {"new --lesson NAME", "new --lesson ИМЯ"},
-         {"make a lesson in lessons/NAME/ and its line at the end of\n"
-          "lessons/programs.txt, to fill in (TEACHERS.md)\n",
-          "сделать урок курса в lessons/ИМЯ/ и его строку в конце\n"
-          "lessons/programs.txt, чтобы её дописать (TEACHERS.ru.md)\n"}},
+         {{{"new NAME", "new ИМЯ"},
+           {"make a program of your own in a new directory my/NAME/,\n"
+            "then: ./course run NAME\n",
+            "сделать свою программу в новом каталоге my/ИМЯ/,\n"
+            "затем: ./course run ИМЯ\n"}},
+          {{"new --lesson NAME", "new --lesson ИМЯ"},
+           {"make a lesson in lessons/NAME/ and its line at the end of\n"
+            "lessons/programs.txt, to fill in (TEACHERS.md)\n",
+            "сделать урок курса в lessons/ИМЯ/ и его строку в конце\n"
+            "lessons/programs.txt, чтобы её дописать (TEACHERS.ru.md)\n"}}},
+         new_forms,
+         new_command},
         {"check",
-         {"check [NAME...]", "check [ИМЯ...]"},
-         {"run a lesson on its recorded sessions (its sessions.txt)\n"
-          "and compare its output byte for byte; no NAME: every lesson\n",
-          "запустить урок на записанных сеансах (его sessions.txt)\n"
-          "и сравнить вывод байт в байт; без ИМЕНИ — все уроки\n"}},
+         {{{"check [NAME...]", "check [ИМЯ...]"},
+           {"run a lesson on its recorded sessions (its sessions.txt)\n"
+            "and compare its output byte for byte; no NAME: every lesson\n",
+            "запустить урок на записанных сеансах (его sessions.txt)\n"
+            "и сравнить вывод байт в байт; без ИМЕНИ — все уроки\n"}}},
+         anything,
+         nullptr,
+         check_command,
+         true},
         {"record",
-         {"record NAME", "record ИМЯ"},
-         {"write into its sessions.txt what the program writes now\n",
-          "записать в его sessions.txt, что программа выводит сейчас\n"}},
+         {{{"record NAME", "record ИМЯ"},
+           {"write into its sessions.txt what the program writes now\n",
+            "записать в его sessions.txt, что программа выводит сейчас\n"}}},
+         one_name_or_sessions_file,
+         nullptr,
+         record_command,
+         true},
         {"grade",
-         {"grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]",
-          "grade ЗАДАНИЕ РАБОТА... [--csv ФАЙЛ] [--html ФАЙЛ]"},
-         {"check students' submissions (folders of .cpp and .h files,\n"
-          "each named after its student) on EXERCISE/sessions.txt: a\n"
-          "table, and a CSV and a page with what did not match\n",
-          "проверить работы учеников (папки с .cpp и .h, имя папки —\n"
-          "имя ученика) на случаях ЗАДАНИЕ/sessions.txt: таблица,\n"
-          "а также CSV и страница с тем, что не совпало\n"}},
+         {{{"grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]",
+            "grade ЗАДАНИЕ РАБОТА... [--csv ФАЙЛ] [--html ФАЙЛ]"},
+           {"check students' submissions (folders of .cpp and .h files,\n"
+            "each named after its student) on EXERCISE/sessions.txt: a\n"
+            "table, and a CSV and a page with what did not match\n",
+            "проверить работы учеников (папки с .cpp и .h, имя папки —\n"
+            "имя ученика) на случаях ЗАДАНИЕ/sessions.txt: таблица,\n"
+            "а также CSV и страница с тем, что не совпало\n"}}},
+         some_words,  // the rest is grade's own to refuse (parse_grade_arguments)
+         nullptr,
+         grade_command,
+         true},
         {"test",
-         {"test [PRESET...]", "test [ПРЕСЕТ...]"},
-         {"build with GCC, Clang, libc++, the sanitizers and for\n"
-          "Windows, and run every test; test unit runs the quick ones\n",
-          "собрать GCC, Clang, с libc++, с санитайзерами и для\n"
-          "Windows и запустить все тесты; test unit — только быстрые\n"}},
+         {{{"test [PRESET...]", "test [ПРЕСЕТ...]"},
+           {"build with GCC, Clang, libc++, the sanitizers and for\n"
+            "Windows, and run every test; test unit runs the quick ones\n",
+            "собрать GCC, Clang, с libc++, с санитайзерами и для\n"
+            "Windows и запустить все тесты; test unit — только быстрые\n"}}},
+         anything,
+         test_command},
         {"bench",
-         {"bench", "bench"},
-         {"measure the frame and ./course run (a Markdown table)\n",
-          "замеры рамки и ./course run (таблица Markdown)\n"}},
-        {"help", {"help", "help"}, {"this text\n", "эта справка\n"}},
+         {{{"bench", "bench"},
+           {"measure the frame and ./course run (a Markdown table)\n",
+            "замеры рамки и ./course run (таблица Markdown)\n"}}},
+         anything,
+         [](Course& course, const Args&) { return bench_command(course); }},
+        // Answered by the usage itself (usage_answer), as -h and --help are.
+        {"help", {{{"help", "help"}, {"this text\n", "эта справка\n"}}}, anything},
     };
     return all;
+}
+
+const CommandRow* command_named(std::string_view name)
+{
+    for (const CommandRow& c : commands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
 }
 
 // Characters, not bytes: the Russian lines are UTF-8.
@@ -100,20 +174,22 @@ std::string formatted(bool ru)
     constexpr std::size_t column = 18;
     std::string text =
         Text{"Usage: ./course COMMAND\n\n", "Использование: ./course КОМАНДА\n\n"}.in(ru);
-    for (const Entry& e : entries()) {
-        const std::string& line = e.line.in(ru);
-        const std::string& does = e.does.in(ru);
-        text += "  " + line;
-        if (width(line) < column)
-            text += std::string(column - width(line), ' ');
-        else
-            text += "\n" + std::string(column + 2, ' ');
-        for (std::size_t at = 0; at < does.size();) {
-            const std::size_t end = does.find('\n', at) + 1;
-            if (at > 0)
-                text += std::string(column + 2, ' ');
-            text += does.substr(at, end - at);
-            at = end;
+    for (const CommandRow& c : commands()) {
+        for (const Form& f : c.forms) {
+            const std::string& line = f.line.in(ru);
+            const std::string& does = f.does.in(ru);
+            text += "  " + line;
+            if (width(line) < column)
+                text += std::string(column - width(line), ' ');
+            else
+                text += "\n" + std::string(column + 2, ' ');
+            for (std::size_t at = 0; at < does.size();) {
+                const std::size_t end = does.find('\n', at) + 1;
+                if (at > 0)
+                    text += std::string(column + 2, ' ');
+                text += does.substr(at, end - at);
+                at = end;
+            }
         }
     }
     return text;
@@ -131,12 +207,27 @@ Text usage()
     return {formatted(false), formatted(true)};
 }
 
+std::vector<std::string> command_names()
+{
+    std::vector<std::string> names;
+    for (const CommandRow& c : commands())
+        names.emplace_back(c.name);
+    return names;
+}
+
+std::vector<Text> synopses(std::string_view command)
+{
+    std::vector<Text> lines;
+    if (const CommandRow* c = command_named(command))
+        for (const Form& f : c->forms)
+            lines.push_back(f.line);
+    return lines;
+}
+
 Text synopsis(std::string_view command)
 {
-    for (const Entry& e : entries())
-        if (e.name == command)
-            return e.line;
-    return {};
+    const std::vector<Text> lines = synopses(command);
+    return lines.empty() ? Text{} : lines.front();
 }
 
 std::optional<UsageAnswer> usage_answer(const std::vector<std::string>& args)
@@ -145,25 +236,19 @@ std::optional<UsageAnswer> usage_answer(const std::vector<std::string>& args)
         return UsageAnswer{};
     const std::string& verb = args[0];
     if (is_help(verb))
-        return UsageAnswer{true, 0, std::nullopt};
-    const bool named = args.size() > 1 && !args[1].empty();
-    if (verb == "run" || verb == "debug")
-        return named ? std::nullopt : std::optional<UsageAnswer>(UsageAnswer{});
-    if (verb == "new") {
-        const bool lesson = args.size() == 3 && args[1] == "--lesson" && !args[2].empty();
-        const bool own = args.size() == 2 && named && args[1] != "--lesson";
-        return own || lesson ? std::nullopt : std::optional<UsageAnswer>(UsageAnswer{});
+        return UsageAnswer{true, 0, {}, true};
+    if (const CommandRow* c = command_named(verb)) {
+        if (c->takes({args.begin() + 1, args.end()}))
+            return std::nullopt;
+        return UsageAnswer{};
     }
-    if (verb == "record")
-        return (args.size() == 2 && named) || sessions_file_form({args.begin() + 1, args.end()})
-                   ? std::nullopt
-                   : std::optional<UsageAnswer>(UsageAnswer{});
-    if (verb == "grade")
-        return args.size() > 1 ? std::nullopt : std::optional<UsageAnswer>(UsageAnswer{});
-    if (verb == "list" || verb == "check" || verb == "test" || verb == "bench")
-        return std::nullopt;
     return UsageAnswer{
-        false, 2, Text{"unknown command '" + verb + "'", "неизвестная команда '" + verb + "'"}};
+        false,
+        2,
+        {Text{"there is no command named '" + verb + "'.", "команды с именем '" + verb + "' нет."} +
+             did_you_mean(verb, command_names()),
+         {"./course help names them all.", "./course help перечисляет их все."}},
+        false};
 }
 
 int started_without_the_script(std::string_view verb)
@@ -183,38 +268,23 @@ int run(const std::vector<std::string>& args)
         if (course)
             refresh_tool(*course, args);
         if (const std::optional<UsageAnswer> answer = usage_answer(args)) {
-            if (answer->first)
-                say(*answer->first);
-            (answer->on_standard_output ? std::cout : std::cerr)
-                << localized(usage()) << std::flush;
+            for (const Text& line : answer->lines)
+                say(line);
+            if (answer->with_usage)
+                (answer->on_standard_output ? std::cout : std::cerr)
+                    << localized(usage()) << std::flush;
             return answer->status;
         }
-        const std::string& verb = args[0];
+        // usage_answer() has answered help and every name not in the table.
+        const CommandRow& command = *command_named(args[0]);
         const std::vector<std::string> rest(args.begin() + 1, args.end());
-        // These start programs through the process library (process.h),
-        // which the process must be readied for first; run, debug and the
-        // rest start theirs in the foreground, as a shell would.
-        if (verb == "check" || verb == "record" || verb == "grade")
+        if (command.readies_processes)
             prepare_process();
-        if (verb == "check")
-            return check_command(course, rest);
-        if (verb == "record")
-            return record_command(course, rest);
-        if (verb == "grade")
-            return grade_command(course, rest);
+        if (command.course_or_not != nullptr)
+            return command.course_or_not(course, rest);
         if (!course)
-            return started_without_the_script(verb);
-        if (verb == "list")
-            return list_command(*course);
-        if (verb == "run")
-            return run_command(*course, rest);
-        if (verb == "debug")
-            return debug_command(*course, rest);
-        if (verb == "new")
-            return new_command(*course, rest);
-        if (verb == "test")
-            return test_command(*course, rest);
-        return bench_command(*course);
+            return started_without_the_script(command.name);
+        return command.with_course(*course, rest);
     } catch (const Stop& s) {
         return s.status;
     } catch (const std::exception& e) {

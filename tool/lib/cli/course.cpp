@@ -1,3 +1,6 @@
+// The course as the commands see it: its directory and run build, the
+// script's work (installing, configuring), the list of programs, a program
+// built for run with its warnings and hints, and the tool kept up to date.
 #include "course.h"
 
 #include "course/advice/build_output.h"

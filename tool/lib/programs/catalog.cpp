@@ -1,3 +1,5 @@
+// The list of programs the configure wrote (programs.list), read, and
+// whether it is still up to date with lessons/programs.txt and my/.
 #include "course/programs/catalog.h"
 
 #include "course/support/files.h"

@@ -1,3 +1,5 @@
+// Which program a name or a path means, and why a new program may not take
+// a name; what is wrong is said in both languages.
 #include "course/programs/resolve.h"
 
 #include "course/advice/names.h"
@@ -129,17 +131,10 @@ Found resolve_program(const Catalog& catalog, std::string_view arg, const std::s
                           "в " + dir + "/ есть main.cpp, но нет CMakeLists.txt; напишите в " + dir +
                               "/CMakeLists.txt строку: " + line}});
     }
-    std::string near;
-    for (const std::string& n : nearest_names(name, catalog.names()))
-        near += (near.empty() ? "" : ", ") + n;
-    Text missing{"there is no program named '" + name + "'.",
-                 "программы с именем '" + name + "' нет."};
-    if (!near.empty())
-        missing = {"there is no program named '" + name + "'. Did you mean: " + near + "?",
-                   "программы с именем '" + name + "' нет. Может быть, вы имели в виду: " + near +
-                       "?"};
-    throw NoProgram(
-        {missing, {"./course list names them all.", "./course list перечисляет их все."}});
+    throw NoProgram({Text{"there is no program named '" + name + "'.",
+                          "программы с именем '" + name + "' нет."} +
+                         did_you_mean(name, catalog.names()),
+                     {"./course list names them all.", "./course list перечисляет их все."}});
 }
 
 std::optional<Text> name_refused(const Catalog& catalog, std::string_view name,

@@ -1,3 +1,6 @@
+// The difference between what a program wrote and what its case expects:
+// common start and end trimmed to their context, the rest paired by a
+// longest common subsequence.
 #include "course/sessions/difference.h"
 
 #include "course/support/text.h"

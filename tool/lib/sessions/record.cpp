@@ -1,3 +1,5 @@
+// ./course record: each case run as check runs it, its output written back
+// into the sessions file, and what changed shown.
 #include "course/sessions/record.h"
 
 #include "course/sandbox/limits.h"

@@ -1,3 +1,5 @@
+// The sessions file read and written: its lines taken apart into cases and
+// steps, its errors with their line numbers, and the cases written back.
 #include "course/sessions/sessions.h"
 
 #include "course/support/messages.h"

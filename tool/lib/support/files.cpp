@@ -1,3 +1,4 @@
+// A whole file read at once, and a program found on PATH.
 #include "course/support/files.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The user's language, decided once, and say(): a message on standard
+// error, one line in one piece.
 #include "course/support/messages.h"
 
 #include <cstdlib>

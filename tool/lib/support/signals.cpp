@@ -1,3 +1,5 @@
+// A signal's name and what it means for the program it ended, in both
+// languages.
 #include "course/support/signals.h"
 
 #include "course/support/messages.h"

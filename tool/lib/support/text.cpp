@@ -1,3 +1,5 @@
+// Small text helpers: names, replacements, message places, line ends, and
+// bytes made visible.
 #include "course/support/text.h"
 
 #include <algorithm>
@@ -13,6 +15,11 @@ bool is_name_char(char c)
 bool starts_with(std::string_view text, std::string_view start)
 {
     return text.substr(0, start.size()) == start;
+}
+
+bool contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
 }
 
 std::string replaced(std::string text, std::string_view from, std::string_view to)

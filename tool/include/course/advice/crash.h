@@ -12,9 +12,11 @@
 // assert's condition, a failed check of the C++ library, the type and what()
 // of an exception that nothing caught.
 //
-// read_report() takes the kind of fault and its details from the report, and
-// the place from the frames in the student's files: below their program's
-// directory, never in the libraries. explain() then says it in plain words, in
+// read_report() takes the kind of fault and its details from the report
+// (read by crash_report.h), and the place from the frames in the student's
+// files: below their program's directory, never in the libraries
+// (lib/advice/crash.cpp). explain() then says it in plain words
+// (lib/advice/crash_words.cpp, a table of words by kind), in
 // the language asked for: what happened, where (FILE:LINE and the line
 // itself), where the whole report is, and how to look closer. A program that
 // ended by a signal without a report (a build without the sanitizers) still
@@ -24,6 +26,7 @@
 // several threads at once.
 #pragma once
 
+#include "course/advice/crash_report.h"
 #include "course/advice/source.h"
 
 #include <cstdint>
@@ -82,19 +85,6 @@ struct Crash {
     std::string text;
     std::uint64_t bytes = 0;
 };
-
-// A local variable that AddressSanitizer keeps a layout of: its name, size in
-// bytes, and the line it is declared at (0: not known).
-struct StackObject {
-    std::string name;
-    std::uint64_t size = 0;
-    int line = 0;
-};
-
-// The local variables of a program of the checked build, read from the
-// layouts AddressSanitizer compiled into it ("1 32 40000000 6 big:15"): the
-// program's bytes in, its objects out, in the order found.
-std::vector<StackObject> stack_objects(std::string_view program);
 
 // Reads a sanitizer's report (empty: none). `student_dir` is the absolute
 // directory of the program's own sources; `objects` the program's locals

@@ -3,6 +3,8 @@
 // once.
 #pragma once
 
+#include "course/support/messages.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,5 +17,9 @@ namespace course {
 // in it (3 letters or more); else a name whose start is near it.
 std::vector<std::string> nearest_names(std::string_view typed,
                                        const std::vector<std::string>& names);
+
+// What follows "there is no ... named 'TYPED'.": " Did you mean: a, b?" with
+// the nearest of `names`, in both languages; empty when none is near.
+Text did_you_mean(std::string_view typed, const std::vector<std::string>& names);
 
 }  // namespace course

@@ -14,9 +14,9 @@
 // program given by their paths, and grade.
 //
 // run() throws nothing but std::bad_alloc; it may start, replace and end
-// processes, and may not be called from two threads at once. usage_answer(),
-// usage() and synopsis() throw nothing but std::bad_alloc and may be called
-// from several threads.
+// processes, and may not be called from two threads at once. The other
+// functions throw nothing but std::bad_alloc and may be called from several
+// threads.
 #pragma once
 
 #include "course/support/messages.h"
@@ -36,16 +36,23 @@ int run(const std::vector<std::string>& args);
 
 // The whole usage, as ./course help shows it.
 Text usage();
-// The command's line of the usage, without its description: "grade
-// EXERCISE SUBMISSION... [--csv FILE] [--html FILE]".
+// The commands' names, in the usage's order.
+std::vector<std::string> command_names();
+// The command's lines of the usage, without their descriptions, one a form
+// ("new NAME", "new --lesson NAME"); none for a name that is no command.
+std::vector<Text> synopses(std::string_view command);
+// The first of them: "grade EXERCISE SUBMISSION... [--csv FILE] [--html
+// FILE]".
 Text synopsis(std::string_view command);
 
-// A command line answered by the usage alone, before any work: help, no
-// command, an unknown one, or a command without what it needs.
+// A command line answered before any work, by the usage or instead of it:
+// help, no command, a command without what it needs (the usage), or a name
+// that is no command (what is wrong, and the nearest names).
 struct UsageAnswer {
     bool on_standard_output = false;  // help; else standard error
     int status = 2;
-    std::optional<Text> first;  // a line said before the usage
+    std::vector<Text> lines;  // said first, a line each
+    bool with_usage = true;
 };
 std::optional<UsageAnswer> usage_answer(const std::vector<std::string>& args);
 

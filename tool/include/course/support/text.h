@@ -14,6 +14,8 @@ namespace course {
 bool is_name_char(char c);
 // Whether TEXT begins with START.
 bool starts_with(std::string_view text, std::string_view start);
+// Whether PART is somewhere in TEXT.
+bool contains(std::string_view text, std::string_view part);
 // TEXT with every FROM (not empty) replaced by TO, left to right; a TO that
 // holds FROM is not replaced again.
 std::string replaced(std::string text, std::string_view from, std::string_view to);
