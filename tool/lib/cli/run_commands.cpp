@@ -327,7 +327,7 @@ int debug_command(Course& course, const std::vector<std::string>& args)
     for (const auto& e : fs::directory_iterator(fs::path(reports).parent_path(), ec))
         if (e.path().filename().string().rfind("debug.", 0) == 0)
             fs::remove(e.path(), ec);
-    const std::string tool = fs::read_symlink("/proc/self/exe", ec).string();
+    const std::string tool = proc::self_exe();
     auto set = [](const std::string& variable, const std::string& value) {
         return "set $" + variable + " = " + gdb_string(value);
     };

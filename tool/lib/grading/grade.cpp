@@ -13,6 +13,7 @@
 
 #include "course/grading/pool.h"
 #include "course/grading/report.h"
+#include "course/process/proc.h"
 #include "course/sandbox/sandbox.h"
 #include "course/sessions/check.h"
 #include "course/sessions/sessions.h"
@@ -77,7 +78,7 @@ struct Recipe {
 // The recipe the build wrote beside this program.
 Recipe read_recipe()
 {
-    const fs::path file = fs::read_symlink("/proc/self/exe").parent_path() / "student-build.txt";
+    const fs::path file = fs::path(proc::self_exe()).parent_path() / "student-build.txt";
     std::ifstream in(file);
     if (!in)
         unusable("the build has no " + file.string() + "; build course_tool again",

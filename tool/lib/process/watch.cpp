@@ -191,8 +191,7 @@ bool still_stopped(int notifier, std::uint64_t id)
 bool is_terminal(pid_t pid, int fd, dev_t terminal)
 {
     struct stat st = {};
-    const std::string path = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
-    if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode))
+    if (!proc::stat_descriptor(pid, fd, st) || !S_ISCHR(st.st_mode))
         return false;
     if (st.st_rdev == terminal)
         return true;
