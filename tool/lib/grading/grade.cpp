@@ -14,7 +14,7 @@
 #include "course/grading/pool.h"
 #include "course/grading/report.h"
 #include "course/process/proc.h"
-#include "course/sandbox/sandbox.h"
+#include "course/runner/runner.h"
 #include "course/sessions/check.h"
 #include "course/sessions/sessions.h"
 #include "course/support/messages.h"
@@ -58,7 +58,7 @@ struct Unusable : std::runtime_error {
 
 // ---- the request, as the command line gave it (grade.h) ------------------------
 
-struct Command {
+struct Order {
     fs::path exercise;
     std::vector<fs::path> submissions;
     std::string csv, html;
@@ -341,7 +341,7 @@ void write_file(const std::string& file, const std::string& text)
         unusable("cannot write " + file, "не удаётся записать " + file);
 }
 
-int grade_class(const Command& cmd)
+int grade_class(const Order& cmd)
 {
     const fs::path sessions_file = cmd.exercise / "sessions.txt";
     if (!fs::is_regular_file(sessions_file))
@@ -511,7 +511,7 @@ std::vector<std::string> row_names(const std::vector<fs::path>& folders)
 int grade(const GradeRequest& request)
 {
     try {
-        Command cmd{request.exercise, {}, request.csv, request.html};
+        Order cmd{request.exercise, {}, request.csv, request.html};
         cmd.submissions.assign(request.submissions.begin(), request.submissions.end());
         return grade_class(cmd);
     } catch (const Unusable& e) {

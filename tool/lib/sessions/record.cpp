@@ -1,6 +1,6 @@
 #include "course/sessions/record.h"
 
-#include "course/sandbox/limits.h"
+#include "course/runner/limits.h"
 #include "course/sessions/difference.h"
 
 #include <algorithm>
@@ -96,8 +96,7 @@ CaseRecording record_case(const Case& c, const Text& ending, const LimitedRun& p
     }
     const std::vector<Step> inputs = typed_steps(c);
     bool placed = false;  // where it reads and waits is known
-    if (terminal != nullptr && terminal->ended && !terminal->endless &&
-        terminal->screen == pipes.out) {
+    if (terminal != nullptr && terminal->ended() && terminal->run.out == pipes.out) {
         placed = true;
         const std::vector<Mark>& marks = terminal->marks;
         auto eof =
@@ -170,7 +169,7 @@ int record(const std::string& name, const std::string& file, const std::string& 
         TerminalRun term;
         const bool typed = ending.en.empty() && typeable(c);
         if (typed)
-            term = run_on_terminal(program, c, limits);
+            term = run_case_on_terminal(program, c, limits);
         const CaseRecording rec =
             record_case(c, ending, r, typed ? &term : nullptr, fresh, others_wait);
         switch (rec.what) {
