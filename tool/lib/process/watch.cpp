@@ -197,7 +197,7 @@ bool is_terminal(pid_t pid, int fd, dev_t terminal)
         return true;
     if (st.st_rdev != makedev(5, 0))
         return false;
-    // /dev/tty: the process's controlling terminal, as /proc/PID/stat
+    // /dev/tty: the process's controlling terminal, as its stat (proc.h)
     // encodes its device (minor in bits 0-7 and 20-31, major in 8-19).
     const std::vector<std::string> fields = proc::stat_fields(pid);
     if (fields.size() < 5)

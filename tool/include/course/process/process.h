@@ -81,7 +81,7 @@ Env utf8_env();     // LANG=C.UTF-8, as on a usual Linux desktop
 Env no_lang_env();  // no LANG and no LC_*: the "C" locale of CI and cron
 
 // A process's state letter ('S' sleeping, 'T' stopped, ..., 0 when it is
-// gone) and the processor time it has used, from /proc/PID/stat.
+// gone) and the processor time it has used, from its stat (proc.h).
 struct ProcStat {
     char state = 0;
     double cpu_seconds = 0;  // user + system
