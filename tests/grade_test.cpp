@@ -8,7 +8,7 @@
 // (its recipe is this build's); the last case goes through ./course in a
 // copy of the tree, from a folder of the user's outside it.
 #include "course/process/proc.h"
-#include "course/sandbox/limits.h"
+#include "course/runner/limits.h"
 #include "course/support/text.h"
 #include "course_tree.h"
 

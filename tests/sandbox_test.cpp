@@ -2,7 +2,8 @@
 // sandbox under the limits: each gets the ending it must, told in words in
 // both languages, within the limits' figures, and nothing of it is left
 // running or written outside its directory.
-#include "course/sandbox/sandbox.h"
+#include "course/runner/runner.h"
+#include "sandbox.h"
 
 #include "course/process/process.h"
 

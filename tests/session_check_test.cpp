@@ -56,6 +56,8 @@ const Row rows[] = {
      "it asks for more input than the case gives, after \"Name?\\n\""},
     {"ReadsToTheEndWhereTheCaseSaysSo", "reads_more", session(true, true), course::Verdict::None,
      ""},
+    {"KeepsReadingPastTheEnd", "reads_on", session(true, true), course::Verdict::Input,
+     "it keeps asking for input after the end of the input"},
     {"EndOfInputThatItNeverReads", "right", session(true, true), course::Verdict::Input,
      "it does not read to the end of the input, where the case has `eof` after \"Name?\\n\""},
 };

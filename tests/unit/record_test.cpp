@@ -194,8 +194,7 @@ TEST_P(RecordCase, GetsItsStepsOrSaysWhyNot)
     LimitedRun pipes;
     pipes.out = r.out;
     TerminalRun term;
-    term.ended = true;
-    term.screen = r.screen;
+    term.run.out = r.screen;
     term.marks = r.marks;
     const CaseRecording rec = course::record_case(
         c, {r.ending, r.ending}, pipes, r.terminal ? &term : nullptr, r.fresh, r.others_wait);
@@ -214,8 +213,7 @@ TEST(RecordCase, KeepsTheWayTheFileWroteAText)
     LimitedRun pipes;
     pipes.out = prompt + greeting;
     TerminalRun term;
-    term.ended = true;
-    term.screen = pipes.out;
+    term.run.out = pipes.out;
     term.marks = {{Step::In, prompt.size()}};
     const CaseRecording rec = course::record_case(c, {}, pipes, &term, false, false);
     EXPECT_EQ(written(rec.steps), "out \"Name?\\n\"\nin  \"\\x41nn\\n\"\nout \"Hi, Ann!\\n\"\n");

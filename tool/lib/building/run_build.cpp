@@ -4,6 +4,7 @@
 #include "course/building/run_build.h"
 
 #include "course/process/foreground.h"
+#include "course/process/proc.h"
 #include "course/support/text.h"
 
 #include <cstdio>
@@ -68,9 +69,8 @@ RunBuild::RunBuild(std::string course_dir, std::string build_dir)
 
 std::string RunBuild::of_this_tool()
 {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : self.parent_path().parent_path().string();
+    const fs::path self = proc::self_exe();
+    return self.empty() ? std::string() : self.parent_path().parent_path().string();
 }
 
 std::string RunBuild::program(std::string_view name) const

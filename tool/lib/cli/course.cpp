@@ -5,6 +5,7 @@
 
 #include "course/advice/build_output.h"
 #include "course/advice/hints.h"
+#include "course/process/proc.h"
 #include "course/support/files.h"
 
 #include <algorithm>
@@ -230,14 +231,13 @@ void refresh_tool(const Course& course, const std::vector<std::string>& args)
         unsetenv(rebuilt_mark);
         return;
     }
-    std::error_code ec;
-    std::string self = fs::read_symlink("/proc/self/exe", ec).string();
+    std::string self = proc::self_exe();
     const std::string replaced = " (deleted)";
     if (self.size() > replaced.size() &&
         self.compare(self.size() - replaced.size(), replaced.size(), replaced) == 0)
         self.erase(self.size() - replaced.size());
     const std::string list = course.build().inputs_file("course_tool");
-    if (ec || up_to_date(self, list))
+    if (self.empty() || up_to_date(self, list))
         return;
     course.install(PackageSet::Build);
     bool rebuilt = false;

@@ -1,12 +1,12 @@
 // ./course run and ./course debug: a program of the run build started for
-// the user, its crash explained; the Qt pair kept together.
+// the user, its crash explained; the Qt pair kept together by the runner.
 #include "course.h"
 
 #include "course/advice/crash.h"
 #include "course/process/proc.h"
+#include "course/runner/runner.h"
 #include "course/support/files.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +14,6 @@
 #include <iostream>
 #include <langinfo.h>
 #include <locale.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace course::cli {
@@ -170,66 +168,6 @@ bool utf8_ctype()
     return utf8;
 }
 
-// Ends every process below the tool: the launcher, and the receiver that
-// came to the tool when the launcher let it go (the tool is their
-// subreaper).
-void end_descendants()
-{
-    for (int round = 0; round < 100; ++round) {
-        // Reaped first: a pid listed and then reaped could be another
-        // process's by the time it is signalled.
-        while (waitpid(-1, nullptr, WNOHANG) > 0) {}
-        std::vector<pid_t> left = proc::with_descendants(getpid());
-        left.erase(left.begin());
-        if (left.empty())
-            return;
-        for (pid_t pid : left)
-            kill(pid, round < 50 ? SIGTERM : SIGKILL);
-        usleep(10000);
-    }
-}
-
-// The launcher of the Qt pair, with the tool waiting for it. Its receiver
-// shares the terminal but runs in a session of its own, out of reach of
-// Ctrl-C and of the terminal's hang-up: on Ctrl-C, a closed terminal or the
-// launcher's end the tool ends both. The status: the launcher's, as a shell
-// gives it (128 + N for the signal N); 128 + N for the signal N that ended
-// the tool's wait; 127 where the launcher could not start.
-int supervise_pair(const Command& launcher)
-{
-    sigset_t awaited, before;
-    sigemptyset(&awaited);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGCHLD})
-        sigaddset(&awaited, sig);
-    sigprocmask(SIG_BLOCK, &awaited, &before);
-    // The receiver that the launcher lets go comes to the tool, not to init.
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
-    const pid_t pid = start_command(launcher);
-    int status = pid > 0 ? 0 : 127;
-    for (bool waiting = pid > 0; waiting;) {
-        siginfo_t info{};
-        if (sigwaitinfo(&awaited, &info) < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        if (info.si_signo != SIGCHLD) {
-            status = 128 + info.si_signo;
-            break;
-        }
-        int how = 0;
-        for (pid_t ended; (ended = waitpid(-1, &how, WNOHANG)) > 0;) {
-            if (ended != pid)
-                continue;
-            waiting = false;
-            status = WIFSIGNALED(how) ? 128 + WTERMSIG(how) : WEXITSTATUS(how);
-        }
-    }
-    end_descendants();
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    return status;
-}
-
 int run_qt(Course& course, const Found& found, const std::vector<std::string>& args)
 {
     std::error_code ec;
@@ -259,7 +197,7 @@ int run_qt(Course& course, const Found& found, const std::vector<std::string>& a
     say({"both then stay in Qt's event loop until Ctrl-C, which ends the two of them",
          "затем оба остаются в цикле событий Qt до Ctrl-C, который завершает их обоих"});
     command.program = bin + found.name;
-    return supervise_pair(command);
+    return run_supervised(command);
 }
 
 }  // namespace
@@ -327,7 +265,7 @@ int debug_command(Course& course, const std::vector<std::string>& args)
     for (const auto& e : fs::directory_iterator(fs::path(reports).parent_path(), ec))
         if (e.path().filename().string().rfind("debug.", 0) == 0)
             fs::remove(e.path(), ec);
-    const std::string tool = fs::read_symlink("/proc/self/exe", ec).string();
+    const std::string tool = proc::self_exe();
     auto set = [](const std::string& variable, const std::string& value) {
         return "set $" + variable + " = " + gdb_string(value);
     };

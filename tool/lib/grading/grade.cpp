@@ -13,7 +13,8 @@
 
 #include "course/grading/pool.h"
 #include "course/grading/report.h"
-#include "course/sandbox/sandbox.h"
+#include "course/process/proc.h"
+#include "course/runner/runner.h"
 #include "course/sessions/check.h"
 #include "course/sessions/sessions.h"
 #include "course/support/messages.h"
@@ -57,7 +58,7 @@ struct Unusable : std::runtime_error {
 
 // ---- the request, as the command line gave it (grade.h) ------------------------
 
-struct Command {
+struct Order {
     fs::path exercise;
     std::vector<fs::path> submissions;
     std::string csv, html;
@@ -77,7 +78,7 @@ struct Recipe {
 // The recipe the build wrote beside this program.
 Recipe read_recipe()
 {
-    const fs::path file = fs::read_symlink("/proc/self/exe").parent_path() / "student-build.txt";
+    const fs::path file = fs::path(proc::self_exe()).parent_path() / "student-build.txt";
     std::ifstream in(file);
     if (!in)
         unusable("the build has no " + file.string() + "; build course_tool again",
@@ -340,7 +341,7 @@ void write_file(const std::string& file, const std::string& text)
         unusable("cannot write " + file, "не удаётся записать " + file);
 }
 
-int grade_class(const Command& cmd)
+int grade_class(const Order& cmd)
 {
     const fs::path sessions_file = cmd.exercise / "sessions.txt";
     if (!fs::is_regular_file(sessions_file))
@@ -510,7 +511,7 @@ std::vector<std::string> row_names(const std::vector<fs::path>& folders)
 int grade(const GradeRequest& request)
 {
     try {
-        Command cmd{request.exercise, {}, request.csv, request.html};
+        Order cmd{request.exercise, {}, request.csv, request.html};
         cmd.submissions.assign(request.submissions.begin(), request.submissions.end());
         return grade_class(cmd);
     } catch (const Unusable& e) {

@@ -2,6 +2,7 @@
 
 #include "internal.h"
 
+#include "course/process/proc.h"
 #include "course/support/files.h"
 
 #include <cerrno>
@@ -192,12 +193,7 @@ pid_t start_in_background(const Command& command, const std::string& output)
         // of every other session come first. (Never the group of a session
         // it might share with this one: all of that would be niced.) Without
         // autogroup the file is not there, and the nice value alone does it.
-        const std::string group = "/proc/" + std::to_string(pid) + "/autogroup";
-        if (const int g = open(group.c_str(), O_WRONLY | O_CLOEXEC); g >= 0) {
-            const ssize_t written = write(g, "19", 2);
-            static_cast<void>(written);
-            close(g);
-        }
+        proc::nice_autogroup(pid, 19);
     }
     return pid;
 }

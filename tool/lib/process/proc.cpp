@@ -1,3 +1,5 @@
+// What /proc says of the processes (proc.h): reads of its files that a
+// process ending midway makes empty, never an error.
 #include "course/process/proc.h"
 
 #include <cerrno>
@@ -76,6 +78,32 @@ bool reads_stdin(pid_t pid)
     long number = -1;
     std::string fd;
     return call >> number >> fd && number == SYS_read && fd == "0x0";
+}
+
+bool stat_descriptor(pid_t pid, int fd, struct stat& into)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+    return stat(path.c_str(), &into) == 0;
+}
+
+void nice_autogroup(pid_t session, int nice)
+{
+    const std::string group = "/proc/" + std::to_string(session) + "/autogroup";
+    if (const int g = open(group.c_str(), O_WRONLY | O_CLOEXEC); g >= 0) {
+        const std::string value = std::to_string(nice);
+        const ssize_t written = write(g, value.data(), value.size());
+        static_cast<void>(written);
+        close(g);
+    }
+}
+
+std::string self_exe()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+    return n > 0 && static_cast<std::size_t>(n) < sizeof path
+               ? std::string(path, static_cast<std::size_t>(n))
+               : std::string();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "internal.h"
 #include "watch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -67,15 +68,7 @@ void start_watchman()
             if (errno != EINTR)
                 break;
         }
-        // What we started may start more while it is being ended.
-        for (int round = 0; round < 50; ++round) {
-            std::vector<pid_t> left = find_carriers(ours, true);
-            if (left.empty())
-                break;
-            for (pid_t pid : left)
-                kill(pid, SIGKILL);
-            usleep(10000);
-        }
+        end_tree([&] { return find_carriers(ours, true); });
         _exit(0);
     }
     close(watching);
@@ -127,11 +120,7 @@ std::vector<pid_t> find_carriers(const std::string& token, bool any_of)
 
 void kill_carriers(const std::string& token)
 {
-    std::vector<pid_t> found = find_carriers(token);
-    for (pid_t p : found)
-        kill(p, SIGKILL);
-    for (pid_t p : found)
-        waitpid(p, nullptr, 0);  // ours through the subreaper; ECHILD otherwise
+    end_tree([&] { return find_carriers(token); });
 }
 
 }  // namespace detail
@@ -290,6 +279,35 @@ ProcStat proc_stat(pid_t pid)
 std::vector<pid_t> started_by(pid_t starter)
 {
     return find_carriers(token_prefix(starter), true);
+}
+
+void end_tree(const std::function<std::vector<pid_t>()>& members, ms grace)
+{
+    const auto gentle_until = clock::now() + grace;
+    const auto give_up = gentle_until + std::chrono::seconds(1);
+    std::vector<pid_t> signalled;  // of those, the ones that may be ours to reap
+    for (;;) {
+        // A child of ours that ended is reaped: it leaves no zombie.
+        signalled.erase(
+            std::remove_if(signalled.begin(), signalled.end(),
+                           [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+            signalled.end());
+        const bool gentle = clock::now() < gentle_until;
+        bool any = false;
+        for (pid_t pid : members()) {
+            if (waitpid(pid, nullptr, WNOHANG) > 0)
+                continue;  // ours, and ended: reaped now
+            const char state = proc_stat(pid).state;
+            if (state == 0 || state == 'Z')
+                continue;  // gone, or ended and its parent's to reap
+            kill(pid, gentle ? SIGTERM : SIGKILL);
+            signalled.push_back(pid);
+            any = true;
+        }
+        if ((!any && signalled.empty()) || clock::now() >= give_up)
+            return;
+        usleep(5000);
+    }
 }
 
 void reap_orphans(ms timeout)

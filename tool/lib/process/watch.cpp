@@ -191,14 +191,13 @@ bool still_stopped(int notifier, std::uint64_t id)
 bool is_terminal(pid_t pid, int fd, dev_t terminal)
 {
     struct stat st = {};
-    const std::string path = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
-    if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode))
+    if (!proc::stat_descriptor(pid, fd, st) || !S_ISCHR(st.st_mode))
         return false;
     if (st.st_rdev == terminal)
         return true;
     if (st.st_rdev != makedev(5, 0))
         return false;
-    // /dev/tty: the process's controlling terminal, as /proc/PID/stat
+    // /dev/tty: the process's controlling terminal, as its stat (proc.h)
     // encodes its device (minor in bits 0-7 and 20-31, major in 8-19).
     const std::vector<std::string> fields = proc::stat_fields(pid);
     if (fields.size() < 5)

@@ -5,15 +5,11 @@
 #include "course/support/messages.h"
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <termios.h>
+#include <optional>
 
 namespace course {
 
 namespace {
-
-using clock = std::chrono::steady_clock;
 
 // A few bytes of output as the sessions file quotes them; a long piece by
 // its end, where a prompt is.
@@ -38,22 +34,6 @@ std::string place_in(std::string_view output, std::size_t at)
 }
 
 namespace {
-
-// A plain line editor: no echo, no signals, no editing keys, no output
-// translation, so the screen is the program's own bytes.
-termios plain_line_editor()
-{
-    termios t{};
-    cfmakeraw(&t);
-    t.c_lflag |= ICANON;
-    t.c_cflag |= CREAD;
-    cfsetspeed(&t, B38400);
-    t.c_oflag &= static_cast<tcflag_t>(~OPOST);
-    t.c_cc[VEOF] = 4;  // Ctrl-D: the end of input
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    return t;
-}
 
 // The first place where the run's marks part from the case's, in words;
 // empty when they agree. Input the program never reads is no fault: it was
@@ -173,21 +153,8 @@ bool typeable(const Case& c)
     return true;
 }
 
-TerminalRun run_on_terminal(const std::string& program, const Case& c, const Limits& limits)
+TerminalRun run_case_on_terminal(const std::string& program, const Case& c, const Limits& limits)
 {
-    Sandbox sandbox(limits);
-    Terminal term(sandbox.wrap(lesson_spawn(program), true), plain_line_editor(),
-                  Terminal::Watched{});
-    term.cap_errors(limits.output);
-    // The limits count from when the sandbox has started the program.
-    const auto start_by = clock::now() + limits.start;
-    while (!sandbox.started() && term.running() && clock::now() < start_by)
-        term.collect(ms(5));
-    sandbox.start_clock();
-    // How often the limits are looked at while the program neither asks
-    // nor ends.
-    const ms slice = sandbox.memory_cap() == MemoryCap::Watch ? ms(20) : ms(50);
-
     std::vector<const Step*> inputs;
     for (const Step& st : c.steps)
         if (st.kind == Step::In)
@@ -195,44 +162,24 @@ TerminalRun run_on_terminal(const std::string& program, const Case& c, const Lim
     TerminalRun run;
     std::size_t typed = 0;
     int ends_of_input = 0;
-    for (;;) {
-        Terminal::Asks asks{};
-        const bool asked = term.wait_asks(asks, slice);
-        if (asked && asks == Terminal::Asks::Ended)
-            break;
-        if (term.screen().size() > limits.output)
-            run.ending = Ending::Output;
-        else if (sandbox.memory_exceeded())
-            run.ending = Ending::Memory;
-        else if (sandbox.time_exceeded())
-            run.ending = Ending::Time;
-        else if (!asked && sandbox.clock_exceeded())
-            run.ending = Ending::Wait;
-        if (run.ending != Ending::Exited)
-            return run;
-        if (!asked)
-            continue;
-        if (asks == Terminal::Asks::Key) {
-            run.marks.push_back({Step::Key, term.screen().size()});
-            term.type("k");
-        } else if (typed < inputs.size()) {
-            run.marks.push_back({Step::In, term.screen().size()});
+    const Typist typist = [&](Asked asked, std::size_t at) -> std::optional<std::string> {
+        if (asked == Asked::Key) {
+            run.marks.push_back({Step::Key, at});
+            return "k";
+        }
+        if (typed < inputs.size()) {
+            run.marks.push_back({Step::In, at});
             const std::string& text = inputs[typed++]->text;
             // A line without its end is handed over as it is.
-            term.type(!text.empty() && text.back() != '\n' ? text + "\x04" : text);
-        } else if (++ends_of_input <= 8) {
-            if (ends_of_input == 1)
-                run.marks.push_back({Step::Eof, term.screen().size()});
-            term.type("\x04");
-        } else {
-            run.ended = run.endless = true;
-            return run;
+            return !text.empty() && text.back() != '\n' ? text + "\x04" : text;
         }
-    }
-    run.ended = true;
-    run.exit = term.wait_exit(ms(0));
-    run.screen = term.screen();
-    run.errors = term.errors();
+        if (++ends_of_input > 8)
+            return std::nullopt;  // it keeps asking: endless
+        if (ends_of_input == 1)
+            run.marks.push_back({Step::Eof, at});
+        return "\x04";
+    };
+    run.run = run_on_terminal(lesson_spawn(program), typist, limits);
     return run;
 }
 
@@ -246,6 +193,7 @@ Verdict verdict_of(Ending ending)
     case Ending::Output: return Verdict::Output;
     case Ending::Memory: return Verdict::Memory;
     case Ending::Signal: return Verdict::Crash;
+    case Ending::Stopped: return Verdict::Input;
     case Ending::Exited: break;
     }
     return Verdict::None;
@@ -274,26 +222,18 @@ CaseResult check_case(const std::string& program, const Case& c, const Limits& b
     if (!typeable(c))
         return result;
 
-    TerminalRun term = run_on_terminal(program, c, limits);
-    // How it ended on the terminal, where that is not by itself with 0.
-    LimitedRun ending;
-    ending.ending = term.ending;
-    if (term.ended && term.exit.code > 128 && term.exit.code - 128 < NSIG) {
-        ending.ending = Ending::Signal;  // as bubblewrap passes a signal on
-        ending.signal = term.exit.code - 128;
-    } else if (term.ended) {
-        ending.code = term.exit.code;
-    }
+    const TerminalRun term = run_case_on_terminal(program, c, limits);
+    const LimitedRun& ending = term.run;
     const std::string on_terminal = localized({"on a terminal, ", "на терминале "});
-    if (term.endless) {
+    if (ending.ending == Ending::Stopped) {
         result.verdict = Verdict::Input;
         result.reason = localized({"it keeps asking for input after the end of the input",
                                    "программа всё просит ввод и после конца ввода"});
-    } else if (!term.ended || ending.signal != 0 || ending.code != 0) {
+    } else if (!term.ended() || ending.signal != 0 || ending.code != 0) {
         result.verdict =
             ending.ending == Ending::Exited ? Verdict::Crash : verdict_of(ending.ending);
         result.reason = on_terminal + describe_ending(ending, limits);
-    } else if (term.screen != piped.out) {
+    } else if (ending.out != piped.out) {
         result.verdict = Verdict::Differs;
         result.reason = localized({"on a terminal it writes other bytes than through pipes",
                                    "на терминале программа выводит иное, чем через каналы"});

@@ -2,7 +2,7 @@
 // into the sessions file, and what changed shown.
 #include "course/sessions/record.h"
 
-#include "course/sandbox/limits.h"
+#include "course/runner/limits.h"
 #include "course/sessions/difference.h"
 
 #include <algorithm>
@@ -98,8 +98,7 @@ CaseRecording record_case(const Case& c, const Text& ending, const LimitedRun& p
     }
     const std::vector<Step> inputs = typed_steps(c);
     bool placed = false;  // where it reads and waits is known
-    if (terminal != nullptr && terminal->ended && !terminal->endless &&
-        terminal->screen == pipes.out) {
+    if (terminal != nullptr && terminal->ended() && terminal->run.out == pipes.out) {
         placed = true;
         const std::vector<Mark>& marks = terminal->marks;
         auto eof =
@@ -172,7 +171,7 @@ int record(const std::string& name, const std::string& file, const std::string& 
         TerminalRun term;
         const bool typed = ending.en.empty() && typeable(c);
         if (typed)
-            term = run_on_terminal(program, c, limits);
+            term = run_case_on_terminal(program, c, limits);
         const CaseRecording rec =
             record_case(c, ending, r, typed ? &term : nullptr, fresh, others_wait);
         switch (rec.what) {

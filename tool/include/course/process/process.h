@@ -39,6 +39,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -80,7 +81,7 @@ Env utf8_env();     // LANG=C.UTF-8, as on a usual Linux desktop
 Env no_lang_env();  // no LANG and no LC_*: the "C" locale of CI and cron
 
 // A process's state letter ('S' sleeping, 'T' stopped, ..., 0 when it is
-// gone) and the processor time it has used, from /proc/PID/stat.
+// gone) and the processor time it has used, from its stat (proc.h).
 struct ProcStat {
     char state = 0;
     double cpu_seconds = 0;  // user + system
@@ -90,6 +91,14 @@ ProcStat proc_stat(pid_t pid);
 // The processes that a program (by its process id) started through this
 // library, and everything those started, that still run.
 std::vector<pid_t> started_by(pid_t starter);
+
+// Ends a tree of processes, the one way the course does: signals every
+// process that `members` lists and that still runs, reaps those that are this
+// program's children (it is the subreaper of what it starts), and lists again,
+// until the list holds none that runs: processes may start more while they
+// are being ended. For `grace` the signal is SIGTERM, so that a program may
+// end cleanly; then SIGKILL. It gives up a second after the grace.
+void end_tree(const std::function<std::vector<pid_t>()>& members, ms grace = ms(0));
 
 // Reaps what was handed to this program: the orphans of what it started (it
 // is their subreaper). Waits until it has no child left, at most `timeout`.

@@ -1,7 +1,7 @@
 // A program held to one case of its sessions (sessions.h): the bytes it
 // writes, where it reads each `in` (the prompt comes before the read), where
 // it waits for a key, and that it asks for nothing more than the case gives.
-// Each run is a limited one, in the sandbox (sandbox.h).
+// Each run is a limited one, by the runner (runner.h).
 //
 // The bytes come from a run on pipes. Where the program reads and waits is
 // seen in a second run on a pseudo-terminal, watched (process.h): each read
@@ -21,7 +21,7 @@
 // the clock, memory and an output cap of ten times the case's output (at
 // least 1 MiB); each run is in a sandbox of its own.
 //
-// Errors: a run that cannot be made throws SandboxError (sandbox.h),
+// Errors: a run that cannot be made throws SandboxError (runner.h),
 // WatchError where the terminal cannot be watched, or, where the process
 // library cannot start a child, std::runtime_error; what the program itself
 // does wrong is a verdict, never an exception. The rest throws nothing but
@@ -31,8 +31,8 @@
 #pragma once
 
 #include "course/process/process.h"
-#include "course/sandbox/limits.h"
-#include "course/sandbox/sandbox.h"
+#include "course/runner/limits.h"
+#include "course/runner/runner.h"
 #include "course/sessions/sessions.h"
 #include "course/sessions/verdict.h"
 
@@ -70,18 +70,18 @@ bool typeable(const Case& c);
 std::string place_in(std::string_view output, std::size_t at);
 
 // The program's run on a watched pseudo-terminal with the case's input, in
-// a sandbox of its own, within the limits.
+// a sandbox of its own, within the limits (runner.h, run_on_terminal): each
+// `in` typed where it asks, a key where it waits for one, the end of input
+// (Ctrl-D) where it reads past the case's input; stopped (Ending::Stopped)
+// where it keeps asking after that.
 struct TerminalRun {
-    bool ended = false;  // false: stopped at a limit (ending says which)
-    Ending ending = Ending::Exited;
-    Exit exit;           // how it ended, when it ended
-    std::string screen;  // what it wrote to standard output (the terminal adds nothing)
-    std::string errors;  // what it wrote to standard error
+    LimitedRun run;  // `out` is the screen (the terminal adds nothing), `err` standard error
     // What it did besides writing, in order. Reads past the input after
     // the first (each finds the end of input again) are left out.
     std::vector<Mark> marks;
-    bool endless = false;  // it kept reading past the end of input
+    // Whether it ended by itself (with any status, or a crash).
+    bool ended() const { return run.ending == Ending::Exited || run.ending == Ending::Signal; }
 };
-TerminalRun run_on_terminal(const std::string& program, const Case& c, const Limits& limits);
+TerminalRun run_case_on_terminal(const std::string& program, const Case& c, const Limits& limits);
 
 }  // namespace course

@@ -15,7 +15,7 @@
 // SandboxError where the sandbox cannot start, and writes on standard error.
 #pragma once
 
-#include "course/sandbox/sandbox.h"
+#include "course/runner/runner.h"
 #include "course/sessions/check.h"
 #include "course/sessions/sessions.h"
 #include "course/support/messages.h"

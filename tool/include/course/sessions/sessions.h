@@ -17,7 +17,7 @@
 // Sessions to read it.
 #pragma once
 
-#include "course/sandbox/limits.h"
+#include "course/runner/limits.h"
 
 #include <stdexcept>
 #include <string>

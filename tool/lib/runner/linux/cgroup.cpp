@@ -1,6 +1,6 @@
 // The memory cap held by the kernel: a cgroup of the sandbox's own, under the
 // one this process is in, where this process may make one (cgroup v1 or v2).
-#include "internal.h"
+#include "sandbox.h"
 
 #include "course/support/files.h"
 

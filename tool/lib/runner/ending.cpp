@@ -1,6 +1,6 @@
 // How a limited run ended, in plain words in both languages: the limits it
 // passed, and what the signal that ended it means for a program.
-#include "course/sandbox/sandbox.h"
+#include "course/runner/runner.h"
 
 #include "course/support/messages.h"
 #include "course/support/signals.h"
@@ -76,6 +76,10 @@ std::string describe_ending(const LimitedRun& run, const Limits& limits, bool ru
     case Ending::Memory:
         return Text{"ran out of memory: it used more than " + size_words(limits.memory, false),
                     "не хватило памяти: она заняла больше " + size_words(limits.memory, true)}
+            .in(ru);
+    case Ending::Stopped:
+        return Text{"was stopped while it still asked for input",
+                    "была остановлена, пока ещё просила ввод"}
             .in(ru);
     case Ending::Signal: break;
     }

@@ -10,7 +10,7 @@
 //   inside: the shell writes a line on the "started" file (the sandbox is
 //     set up; whatever fails from now on is the program's), closes both
 //     files and becomes the program.
-#include "internal.h"
+#include "sandbox.h"
 
 #include "course/support/files.h"
 

@@ -1,6 +1,6 @@
 // The sandbox's life: its working directory, the processes in it, the
 // memory cap while the program runs, and the end of everything in it.
-#include "internal.h"
+#include "sandbox.h"
 
 #include "course/process/proc.h"
 #include "course/support/files.h"
@@ -95,10 +95,7 @@ std::vector<pid_t> Sandbox::Impl::members()
 
 void Sandbox::Impl::end_all()
 {
-    // Processes may start more while they are being ended. What was ended
-    // may be handed to us (we are the subreaper of what we start): reaped
-    // here, it leaves no zombie behind.
-    for (int round = 0; round < 200; ++round) {
+    end_tree([this] {
         std::vector<pid_t> left;
         if (!cgroup.empty()) {
             std::istringstream pids(read_file(cgroup + "/cgroup.procs"));
@@ -107,16 +104,8 @@ void Sandbox::Impl::end_all()
         }
         for (pid_t pid : members())
             left.push_back(pid);
-        bool any = false;
-        for (pid_t pid : left) {
-            kill(pid, SIGKILL);
-            if (waitpid(pid, nullptr, WNOHANG) == 0 || proc_stat(pid).state != 'Z')
-                any = true;
-        }
-        if (!any)
-            return;
-        std::this_thread::sleep_for(5ms);
-    }
+        return left;
+    });
 }
 
 Sandbox::Sandbox(const Limits& limits, MemoryCap wanted) : impl_(std::make_unique<Impl>())
