@@ -1,11 +1,17 @@
 // The verdicts' one vocabulary (verdict.h).
 #include "course/sessions/verdict.h"
 
+#include "course/runner/limits.h"
 #include "course/support/messages.h"
 
 namespace course {
 
 namespace {
+
+// The words below name the limits in words; they are the limits' own.
+static_assert(Limits::clock_factor == 3, "the time verdict says \"three times\" (\"втрое\")");
+static_assert(output_factor == 10 && Limits{}.output == std::size_t{1} << 20,
+              "the flood verdict says \"1 MiB and ten times\"");
 
 // clang-format off
 const std::array<VerdictWords, 13> table = {{

@@ -19,7 +19,8 @@ struct Limits {
     // The time it may take by the clock: a few times the above, so that a
     // program that sleeps, or waits for what never comes, is stopped too,
     // and a busy machine stops no program that computes within its time.
-    std::chrono::milliseconds wall() const { return time * 3; }
+    static constexpr int clock_factor = 3;
+    std::chrono::milliseconds wall() const { return time * clock_factor; }
     // How long the sandbox may take to start the program, before the times
     // above begin to count: a busy machine starts programs slowly, and that
     // is not the program's fault.
@@ -34,11 +35,15 @@ struct Limits {
     std::size_t memory = std::size_t{256} << 20;
 };
 
+// How many times a case's expected output a program may write, where that
+// is more than Limits::output.
+inline constexpr std::size_t output_factor = 10;
+
 // The limits for a case that expects `expected` bytes of output: the output
 // cap is the larger of 1 MiB and ten times that.
 inline Limits limits_for(std::size_t expected, Limits base = {})
 {
-    base.output = std::max(base.output, expected * 10);
+    base.output = std::max(base.output, expected * output_factor);
     return base;
 }
 
