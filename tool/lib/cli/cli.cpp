@@ -48,8 +48,8 @@ struct Form {
 };
 
 // A command of ./course: its name; its forms in the usage; whether the words
-// after the name are a form it takes (else the usage answers); and what does
-// it. A command the tests run without the script (their forms of check,
+// after the name are a form it takes (else the usage answers); and its
+// handler. A command the tests run without the script (their forms of check,
 // record and grade) takes the course when there is one; the others need it.
 struct CommandRow {
     std::string_view name;
