@@ -510,12 +510,16 @@ void PrintTo(const Compiler& c, std::ostream* os)
 class CompilerHints : public course_tree::CourseTree, public testing::WithParamInterface<Compiler> {
 protected:
     // Ninja's output and status for the object of FILE (lessons/NAME/X.cpp)
-    // of PROGRAM, in the locale of LANG.
+    // of PROGRAM, in the locale of LANG. The object is removed first, so that
+    // every call compiles: an edit that only warns leaves an object that is
+    // up to date, and its second compile (in Russian, where GCC speaks it)
+    // would be Ninja's "no work to do", with no message to read.
     course::Result compile(const std::string& program, const std::string& file,
                            const std::string& lang) const
     {
         const std::string object = "lessons/" + program + "/CMakeFiles/" + program + ".dir/" +
                                    std::filesystem::path(file).filename().string() + ".o";
+        std::filesystem::remove(run_build() / object);
         return course::run(course::Spawn(course::find_in_path("ninja"),
                                          {"-C", run_build().string(), object}, {lang}),
                            "", course_tree::build_time);
