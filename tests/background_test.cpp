@@ -3,6 +3,7 @@
 // lowest priority, reading nothing, writing to its file; and end_background
 // ends it with what it started.
 #include "course/process/foreground.h"
+#include "course/process/proc.h"
 #include "course/process/process.h"
 #include "course/support/files.h"
 
@@ -44,33 +45,40 @@ Command shell(const std::string& script)
     return {"sh", {"-c", script}, {}, {}, {}};
 }
 
-// The fields of /proc/PID/stat after the program's name, from the state on:
-// [0] state, [2] process group, [3] session, [16] nice.
-std::vector<std::string> stat_fields(const std::string& line)
+// What the job has written to FILE once it ends its output with a line
+// "said"; empty where it did not within the wait's limit.
+std::string said(const std::string& file)
 {
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
-    std::vector<std::string> fields;
-    for (std::string f; rest >> f;)
-        fields.push_back(f);
-    return fields;
+    std::string text;
+    for (auto deadline = std::chrono::steady_clock::now() + wait_limit;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(10ms)) {
+        text = read_file(file);
+        if (text.size() >= 5 && text.compare(text.size() - 5, 5, "said\n") == 0)
+            return text;
+    }
+    return {};
 }
 
 TEST(Background, RunsAloneAtTheLowestPriority)
 {
     OutputFile out;
-    // What the job says of itself; its standard input is a file name.
+    // What the job says of itself (its standard input is a file name), and
+    // then it waits, to be seen from here (proc.h) and ended.
     const pid_t pid = start_in_background(
-        shell("cat /proc/$$/stat; readlink /proc/$$/fd/0; cat /proc/$$/autogroup 2>/dev/null"),
+        shell("readlink /proc/$$/fd/0; cat /proc/$$/autogroup 2>/dev/null; echo said; "
+              "exec sleep 60"),
         out.path);
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(wait_command(pid).status, 0);
-    std::istringstream said(read_file(out.path));
-    std::string stat, input, group;
-    std::getline(said, stat);
-    std::getline(said, input);
-    std::getline(said, group);
-    const std::vector<std::string> fields = stat_fields(stat);
-    ASSERT_GT(fields.size(), 16u) << stat;
+    std::istringstream lines(said(out.path));
+    const std::vector<std::string> fields = proc::stat_fields(pid);
+    end_background(pid);
+    std::string input, group;
+    std::getline(lines, input);
+    std::getline(lines, group);
+    if (group == "said")
+        group.clear();
+    // [0] state, [2] process group, [3] session, [16] nice.
+    ASSERT_GT(fields.size(), 16u);
     EXPECT_EQ(fields[2], std::to_string(pid)) << "its own process group";
     EXPECT_EQ(fields[3], std::to_string(pid)) << "its own session";
     EXPECT_NE(fields[3], std::to_string(getsid(0)));
@@ -94,13 +102,9 @@ TEST(Background, WritesOutputAndErrorToItsFileAndEndsWithItsStatus)
 TEST(Background, EndedWithWhatItStarted)
 {
     OutputFile out;
-    const pid_t pid = start_in_background(shell("sleep 60 & echo $!; wait"), out.path);
+    const pid_t pid = start_in_background(shell("sleep 60 & echo $!; echo said; wait"), out.path);
     ASSERT_GT(pid, 0);
-    pid_t sleeper = 0;
-    for (auto deadline = std::chrono::steady_clock::now() + wait_limit;
-         sleeper == 0 && std::chrono::steady_clock::now() < deadline;
-         std::this_thread::sleep_for(10ms))
-        sleeper = static_cast<pid_t>(std::atoi(read_file(out.path).c_str()));
+    const pid_t sleeper = static_cast<pid_t>(std::atoi(said(out.path).c_str()));
     ASSERT_GT(sleeper, 0) << "the job never said what it started";
     end_background(pid);
     // The sleeper, orphaned, is handed to this program (its subreaper).

@@ -4,6 +4,7 @@
 // fresh clone, as far as the script can tell), so no case changes the
 // checkout; the copy is removed at the end.
 #include "course/process/proc.h"
+#include "course/support/files.h"
 #include "course_tree.h"
 #include "qt_pair.h"
 
@@ -20,9 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using course::find_in_path;
+using course::read_file;
 using course_tree::build_time;
-using course_tree::find_in_path;
-using course_tree::read_file;
 using course_tree::russian;
 using CourseCommand = course_tree::CourseTree;
 

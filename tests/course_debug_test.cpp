@@ -9,6 +9,7 @@
 // `bt` shows that line first and `continue` ends the program, as the advice
 // says; Ctrl-C in a loop leaves the student at their own line, and a new run
 // does not stop where the last one was to.
+#include "course/support/files.h"
 #include "course_tree.h"
 #include "lessons.h"
 
@@ -23,7 +24,7 @@ class CourseDebug : public course_tree::CourseTree {
 protected:
     void SetUp() override
     {
-        if (course_tree::find_in_path("gdb").empty())
+        if (course::find_in_path("gdb").empty())
             GTEST_SKIP() << "gdb is not installed";
         CourseTree::SetUp();
         build_tool();

@@ -6,6 +6,7 @@
 // prints the hints after the compiler's messages and before the line that
 // says the build failed.
 #include "course/advice/hints.h"
+#include "course/support/files.h"
 #include "course_tree.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 
 namespace {
 
-using course_tree::read_file;
+using course::read_file;
 
 // A hint's text in both languages, from hints.txt as the tool reads it, with
 // {1} filled in.
@@ -509,13 +510,17 @@ void PrintTo(const Compiler& c, std::ostream* os)
 class CompilerHints : public course_tree::CourseTree, public testing::WithParamInterface<Compiler> {
 protected:
     // Ninja's output and status for the object of FILE (lessons/NAME/X.cpp)
-    // of PROGRAM, in the locale of LANG.
+    // of PROGRAM, in the locale of LANG. The object is removed first, so that
+    // every call compiles: an edit that only warns leaves an object that is
+    // up to date, and its second compile (in Russian, where GCC speaks it)
+    // would be Ninja's "no work to do", with no message to read.
     course::Result compile(const std::string& program, const std::string& file,
                            const std::string& lang) const
     {
         const std::string object = "lessons/" + program + "/CMakeFiles/" + program + ".dir/" +
                                    std::filesystem::path(file).filename().string() + ".o";
-        return course::run(course::Spawn(course_tree::find_in_path("ninja"),
+        std::filesystem::remove(run_build() / object);
+        return course::run(course::Spawn(course::find_in_path("ninja"),
                                          {"-C", run_build().string(), object}, {lang}),
                            "", course_tree::build_time);
     }
@@ -524,10 +529,10 @@ protected:
 TEST_P(CompilerHints, EachBrokenEditGetsItsHints)
 {
     const Compiler& c = GetParam();
-    if (course_tree::find_in_path(c.cxx).empty())
+    if (course::find_in_path(c.cxx).empty())
         GTEST_SKIP() << c.cxx << " is not installed";
     auto configured =
-        course::run(course::Spawn(course_tree::find_in_path("cmake"), {"--preset", "run"},
+        course::run(course::Spawn(course::find_in_path("cmake"), {"--preset", "run"},
                                   {"LANG=C.UTF-8", std::string("CXX=") + c.cxx}, dir_.string()),
                     "", course_tree::build_time);
     ASSERT_EQ(configured.exit.code, 0) << configured.out << configured.err;
@@ -593,7 +598,7 @@ class CourseHints : public course_tree::CourseTree,
 TEST_P(CourseHints, RunShowsThemAfterTheCompilersMessages)
 {
     const ThroughRun& b = GetParam();
-    if (course_tree::find_in_path(b.cxx).empty())
+    if (course::find_in_path(b.cxx).empty())
         GTEST_SKIP() << b.cxx << " is not installed";
     course::Env env = {b.russian ? "LANG=ru_RU.UTF-8" : "LANG=C.UTF-8",
                        std::string("CXX=") + b.cxx};

@@ -7,14 +7,13 @@
 // directory.
 #pragma once
 
+#include "course/support/files.h"
 #include "harness.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -36,24 +35,6 @@ inline constexpr std::chrono::seconds build_time{300};
 
 inline const course::Env russian = {"LANG=ru_RU.UTF-8"};
 
-inline std::string find_in_path(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
-            return dir + "/" + name;
-    }
-    return {};
-}
-
-inline std::string read_file(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A copy of the files a clone would have: those git tracks, and new ones it
 // does not ignore beside them (a lesson just added, not yet committed). A
 // directory of which git tracks nothing is left out: my/, a student's
@@ -64,7 +45,7 @@ protected:
     {
         namespace fs = std::filesystem;
         std::string name;
-        std::string git = find_in_path("git");
+        std::string git = course::find_in_path("git");
         if (git.empty())
             GTEST_SKIP() << "git is needed to list the repository's files";
         auto tracked = course::run(
@@ -107,7 +88,7 @@ protected:
     // Where ./course builds in the copy: the script says it (RUN_BUILD).
     std::filesystem::path run_build() const
     {
-        std::istringstream script(read_file(dir_ / "course"));
+        std::istringstream script(course::read_file(dir_ / "course"));
         const std::string head = "RUN_BUILD=";
         for (std::string line; std::getline(script, line);)
             if (line.rfind(head, 0) == 0)
@@ -172,7 +153,7 @@ protected:
     // Replaces the one occurrence of FROM in the file.
     void edit(const std::string& file, const std::string& from, const std::string& to) const
     {
-        std::string text = read_file(dir_ / file);
+        std::string text = course::read_file(dir_ / file);
         auto at = text.find(from);
         ASSERT_NE(at, std::string::npos) << file << " has no \"" << from << "\"";
         text.replace(at, from.size(), to);
@@ -182,7 +163,7 @@ protected:
     // The number of the first line of FILE that holds TEXT (0: none).
     int line_of(const std::string& file, const std::string& text) const
     {
-        std::string all = read_file(dir_ / file);
+        std::string all = course::read_file(dir_ / file);
         auto at = all.find(text);
         if (at == std::string::npos)
             return 0;
@@ -192,7 +173,7 @@ protected:
     // Line NUMBER of FILE (from 1), without its line end.
     std::string source_line(const std::string& file, int number) const
     {
-        std::istringstream all(read_file(dir_ / file));
+        std::istringstream all(course::read_file(dir_ / file));
         std::string line;
         for (int i = 0; i < number && std::getline(all, line); ++i) {}
         return line;
@@ -203,7 +184,7 @@ protected:
     // a lesson named as a test's example).
     std::string unused_name(const std::string& name) const
     {
-        const std::string list = read_file(dir_ / "lessons/programs.txt");
+        const std::string list = course::read_file(dir_ / "lessons/programs.txt");
         auto taken = [&](const std::string& n) {
             return std::filesystem::exists(dir_ / "lessons" / n) ||
                    std::filesystem::exists(dir_ / "my" / n) ||
@@ -224,7 +205,7 @@ protected:
         for (const auto& e : std::filesystem::recursive_directory_iterator(dir_)) {
             std::string name = std::filesystem::relative(e.path(), dir_).string();
             if (builds || (name != "build" && name.rfind("build/", 0) != 0))
-                all[name] = e.is_regular_file() ? read_file(e) : "/";
+                all[name] = e.is_regular_file() ? course::read_file(e.path()) : "/";
         }
         return all;
     }

@@ -1,17 +1,20 @@
 // ./course grade on a small class: a right program, one that differs, one
 // that does not compile, and programs that misbehave. The table's cells, the
 // CSV read back, the page in a real browser, the exit status; that a program
-// that hangs costs no more than its limit; and that nothing is left behind:
-// no scratch folder, nothing running, nothing new in the course's tree.
+// that hangs holds up one check and not the class's others; and that nothing
+// is left behind: no scratch folder, nothing running, nothing new in the
+// course's tree.
 //
 // The class is graded once per test program by the build's own course_tool
 // (its recipe is this build's); the last case goes through ./course in a
 // copy of the tree, from a folder of the user's outside it.
 #include "course/process/proc.h"
 #include "course/runner/limits.h"
+#include "course/support/files.h"
 #include "course/support/text.h"
 #include "course_tree.h"
 
+#include <chrono>
 #include <csignal>
 #include <dirent.h>
 #include <filesystem>
@@ -33,8 +36,7 @@ using namespace std::chrono_literals;
 namespace {
 
 namespace fs = std::filesystem;
-using clock_type = std::chrono::steady_clock;
-using course_tree::read_file;
+using course::read_file;
 
 // ---- the class ------------------------------------------------------------------
 
@@ -82,6 +84,47 @@ std::map<std::string, std::string> misbehaving(const char* file)
 
 const std::string reads_name =
     "std::cout << \"Name? \";\nstd::string name;\nstd::getline(std::cin, name);\n";
+
+// The right program, once it has been sent SIGURG: it waits for the signal
+// before anything else. SIGURG is ignored where it is not waited for, so one
+// sent before the program waits is lost, and sent again (release_waiters()).
+const std::map<std::string, std::string> waits_for_signal = main_only(
+    "sigset_t urgent;\nsigemptyset(&urgent);\nsigaddset(&urgent, SIGURG);\n"
+    "sigprocmask(SIG_BLOCK, &urgent, nullptr);\nint signal = 0;\nsigwait(&urgent, &signal);\n" +
+    reads_name + "std::cout << \"Hello, \" << name << \"!\\n\";\nwait_key();");
+
+// The exercise of exercise_sessions with four cases, and with the longest
+// time an exercise may set (sessions.h): 60 s of processor time, three times
+// that by the clock (limits.h). A program that waits for SIGURG is ended
+// there, so a wait of the test's for what grade does meanwhile has minutes
+// in hand, far more than any load makes of starting four programs.
+const char* const waiting_sessions = R"(# Greet the user by name.
+time 60 s
+
+case Anna
+out "Name? "
+in "Anna\n"
+out "Hello, Anna!\n"
+key
+
+case Boris
+out "Name? "
+in "Boris\n"
+out "Hello, Boris!\n"
+key
+
+case Vera
+out "Name? "
+in "Vera\n"
+out "Hello, Vera!\n"
+key
+
+case Gleb
+out "Name? "
+in "Gleb\n"
+out "Hello, Gleb!\n"
+key
+)";
 
 struct Student {
     const char* name;  // the submission's folder
@@ -149,6 +192,35 @@ std::vector<pid_t> running_from(const fs::path& dir)
             found.push_back(pid);
     }
     return found;
+}
+
+// Waits until COUNT programs under DIR run at once, while TOOL runs; false
+// when they do not within build_time (the copies' first build): time for
+// TOOL to build them, and for their start, which a program that waits for
+// SIGURG leaves minutes for (waiting_sessions).
+bool wait_running(course::Process& tool, const fs::path& dir, std::size_t count)
+{
+    const auto until = std::chrono::steady_clock::now() + course_tree::build_time;
+    while (std::chrono::steady_clock::now() < until && tool.running()) {
+        if (running_from(dir).size() >= count)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// Sends SIGURG to every program under DIR (waits_for_signal) until TOOL has
+// ended; how it ended. (A program that waits for none is not disturbed.)
+course::Exit release_waiters(course::Process& tool, const fs::path& dir)
+{
+    const auto until = std::chrono::steady_clock::now() + course_tree::build_time;
+    course::Exit e;
+    while (!e.exited && std::chrono::steady_clock::now() < until) {
+        for (pid_t pid : running_from(dir))
+            kill(pid, SIGURG);
+        e = tool.wait_exit(100ms);
+    }
+    return e;
 }
 
 // The table's lines, each split into its cells (two blanks or more apart).
@@ -228,7 +300,6 @@ std::vector<std::vector<std::string>> parse_csv(const std::string& text)
 struct Graded {
     TempDir dir;  // exercise/, class/NAME/, tmp/ (the tool's TMPDIR), the reports
     course::Result result;
-    double seconds = 0;
     std::vector<pid_t> left_running;
 };
 
@@ -247,11 +318,9 @@ protected:
         }
         for (std::string report : {"csv", "html"})
             args.insert(args.end(), {"--" + report, (d / ("class." + report)).string()});
-        auto start = clock_type::now();
         graded_->result = course::run(
             course::Spawn(COURSE_TOOL, args, {"LANG=C.UTF-8", "TMPDIR=" + (d / "tmp").string()}),
             "", 300s);
-        graded_->seconds = std::chrono::duration<double>(clock_type::now() - start).count();
         graded_->left_running = running_from(d / "tmp");
     }
     static void TearDownTestSuite()
@@ -314,15 +383,6 @@ TEST_F(GradeClass, NothingIsLeftBehind)
             << s.name << ": a file was added to the submission";
 }
 
-TEST_F(GradeClass, HangingAndFloodingCostNoMoreThanTheirLimit)
-{
-    // The class, compiled on every core, and one round of checks of the
-    // time limit (the two hanging cases run side by side): at most the
-    // clock's limit, on a busy machine too.
-    const double limit = std::chrono::duration<double>(course::Limits{}.wall()).count();
-    EXPECT_LT(graded_->seconds, limit + 30) << "the class took " << graded_->seconds << " s";
-}
-
 TEST_F(GradeClass, CsvReadsBackAsTheTableAndSaysItsLanguage)
 {
     const auto csv = parse_csv(read_file(graded_->dir.path / "class.csv"));
@@ -347,7 +407,7 @@ TEST_F(GradeClass, PageShowsTheTableAndEachFailureInABrowser)
     for (const char* outside : {"<script", "src=", "http:", "https:", "@import", "url("})
         EXPECT_EQ(html.find(outside), std::string::npos) << outside;
 
-    std::string chromium = course_tree::find_in_path("chromium");
+    std::string chromium = course::find_in_path("chromium");
     if (chromium.empty())
         GTEST_SKIP() << "chromium is not installed (Debian: chromium)";
     const fs::path& d = graded_->dir.path;
@@ -411,7 +471,7 @@ TEST(GradeOddClass, EachIsARowOfItsOwnAndTheRestIsGraded)
         args.insert(args.end(), {"--" + report, (d.path / ("class." + report)).string()});
     course::Spawn tool(COURSE_TOOL, args, {"LANG=C.UTF-8"});
     if (geteuid() == 0) {
-        const std::string unshare = course_tree::find_in_path("unshare");
+        const std::string unshare = course::find_in_path("unshare");
         if (unshare.empty())
             GTEST_SKIP() << "root reads every folder, and unshare (util-linux) is missing";
         ASSERT_EQ(chown(locked.c_str(), 65534, 65534), 0);
@@ -516,28 +576,56 @@ TEST_P(GradeRefuses, WithOneLineAndStatus2)
 INSTANTIATE_TEST_SUITE_P(Table, GradeRefuses, testing::ValuesIn(refusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a program that hangs holds up one check -----------------------------------------
+
+// Four cases whose program goes on only once the test has seen all four
+// running at once: they end, and match, only where grade checks them side by
+// side (grade.cpp's workers; tests/unit/pool_test.cpp holds its pool to
+// that). Checked one after another, the first would hang until its limit
+// and be the only one running, and the test's wait would fail.
+TEST(GradeHanging, HoldsUpOneCheckAndNotTheOthers)
+{
+    TempDir d;
+    write_files(d.path / "exercise", {{"sessions.txt", waiting_sessions}});
+    write_files(d.path / "waits", waits_for_signal);
+    fs::create_directories(d.path / "tmp");
+    course::Process tool(course::Spawn(
+        COURSE_TOOL, {"grade", (d.path / "exercise").string(), (d.path / "waits").string()},
+        {"LANG=C.UTF-8", "TMPDIR=" + (d.path / "tmp").string()}));
+    ASSERT_TRUE(wait_running(tool, d.path / "tmp", 4)) << tool.out() << tool.err();
+    const course::Exit e = release_waiters(tool, d.path / "tmp");
+    ASSERT_TRUE(e.exited);
+    EXPECT_EQ(e.code, 0) << tool.out() << tool.err();
+    EXPECT_EQ(table_cells(tool.out()).at(1),
+              (std::vector<std::string>{"waits", "✓", "✓", "✓", "✓", "4/4"}))
+        << tool.out();
+}
+
 // ---- Ctrl-C ---------------------------------------------------------------------------
 
+// The class and a program that waits for a signal that never comes; Ctrl-C
+// once its four cases run, with the rest of the class built or building.
 TEST(GradeInterrupted, EndsEverythingAndRemovesItsScratchFolder)
 {
     TempDir d;
-    write_files(d.path / "exercise", {{"sessions.txt", exercise_sessions}});
+    write_files(d.path / "exercise", {{"sessions.txt", waiting_sessions}});
     fs::create_directories(d.path / "tmp");
     std::vector<std::string> args{"grade", (d.path / "exercise").string()};
     for (const Student& s : students()) {
         write_files(d.path / "class" / s.name, s.files);
         args.push_back((d.path / "class" / s.name).string());
     }
+    write_files(d.path / "class/waits", waits_for_signal);
+    args.push_back((d.path / "class/waits").string());
     course::Process tool(
         course::Spawn(COURSE_TOOL, args, {"LANG=C.UTF-8", "TMPDIR=" + (d.path / "tmp").string()}));
-    // Midway: compiling, and the first programs running.
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(wait_running(tool, d.path / "tmp", 4)) << tool.err();
     ASSERT_FALSE(fs::is_empty(d.path / "tmp")) << "no scratch folder while it works";
     kill(tool.pid(), SIGINT);
-    auto start = clock_type::now();
-    course::Exit e = tool.wait_exit(10s);
+    // Ended before the waiting programs' own limit (three minutes by the
+    // clock) could end them: grade ends them, it does not wait them out.
+    course::Exit e = tool.wait_exit(std::chrono::seconds(90));
     ASSERT_TRUE(e.exited);
-    EXPECT_LT(clock_type::now() - start, 3s);
     EXPECT_EQ(e.code, 128 + SIGINT);
     EXPECT_EQ(tool.out(), "");
     EXPECT_TRUE(fs::is_empty(d.path / "tmp"));
@@ -562,12 +650,9 @@ TEST_F(GradeCommand, TakesTheUsersPathsAndLeavesTheTreeAsItWas)
         return all;
     };
     const auto before = tree_files();
-    auto grade = [&](std::vector<std::string> args, double& seconds) {
+    auto grade = [&](std::vector<std::string> args) {
         args.insert(args.begin(), "grade");
-        auto start = clock_type::now();
-        auto r = course::run(course(args, course::utf8_env(), "."), "", course_tree::build_time);
-        seconds = std::chrono::duration<double>(clock_type::now() - start).count();
-        return r;
+        return course::run(course(args, course::utf8_env(), "."), "", course_tree::build_time);
     };
     // From the user's folder: relative paths are the user's.
     auto from_user = [&](std::vector<std::string> args) {
@@ -580,16 +665,15 @@ TEST_F(GradeCommand, TakesTheUsersPathsAndLeavesTheTreeAsItWas)
     EXPECT_EQ(table_cells(first.out).at(1), (std::vector<std::string>{"right", "✓", "✓", "2/2"}));
     EXPECT_TRUE(fs::exists(user.path / "page.html"));
 
-    // A program that hangs costs its time limit, once: its two cases run
-    // side by side, and beside the right one's build.
-    double alone = 0, with_loop = 0;
+    // Paths from the tree's folder, and a program that hangs: stopped at
+    // its limit, and the rest graded.
     const std::string ex = (user.path / "exercise").string();
-    grade({ex, (user.path / "right").string()}, alone);
-    auto r = grade({ex, (user.path / "right").string(), (user.path / "endless_loop").string()},
-                   with_loop);
+    auto r = grade({ex, (user.path / "right").string(), (user.path / "endless_loop").string()});
     EXPECT_EQ(r.exit.code, 1) << r.err;
-    const double limit = std::chrono::duration<double>(course::Limits{}.wall()).count();
-    EXPECT_LT(with_loop - alone, limit + 2) << alone << " s alone, " << with_loop << " s with it";
+    const auto rows = table_cells(r.out);
+    ASSERT_EQ(rows.size(), 3u) << r.out;
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"endless_loop", "time", "time", "0/2"}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"right", "✓", "✓", "2/2"}));
 
     // One student's program, checked against the exercise: what fails is
     // told case by case, a crash in plain words at the student's line (the
@@ -600,8 +684,7 @@ TEST_F(GradeCommand, TakesTheUsersPathsAndLeavesTheTreeAsItWas)
                                  "    std::getline(std::cin, name);\n"
                                  "    std::cout << v[name.size() + 3] << \"\\n\";\n}\n";
     write_files(user.path / "crash", {{"main.cpp", crashing}});
-    double once = 0;
-    auto one = grade({ex, (user.path / "crash").string()}, once);
+    auto one = grade({ex, (user.path / "crash").string()});
     EXPECT_EQ(one.exit.code, 1) << one.err;
     EXPECT_EQ(table_cells(one.out).at(1),
               (std::vector<std::string>{"crash", "crash", "crash", "0/2"}));

@@ -192,14 +192,16 @@ TEST(KeyWait, CtrlZRestoresTheTerminalAndFgResumesTheWait)
 }
 
 // Without a terminal (CI, cron) there is no keyboard: the wait returns at
-// once instead of hanging.
+// once instead of hanging. The lesson's input stays open and gives nothing
+// after its lines, so a wait that read it for a key would never return: the
+// time-out of the wait below would end it, and the case would fail.
 TEST(KeyWait, ReturnsAtOnceWithoutATerminal)
 {
-    auto start = std::chrono::steady_clock::now();
-    auto r = course::run_lesson(subject, "x\n1 2\n");
-    EXPECT_TRUE(r.exit.exited);
-    EXPECT_EQ(r.exit.code, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    course::Process lesson(course::Spawn(course::program(subject), {}, course::utf8_env()));
+    lesson.send("x\n1 2\n");
+    const course::Exit e = lesson.wait_exit();
+    ASSERT_TRUE(e.exited);
+    EXPECT_EQ(e.code, 0) << lesson.err();
 }
 
 // ---- at a real shell ---------------------------------------------------------

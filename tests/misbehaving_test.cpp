@@ -163,13 +163,17 @@ constexpr long tool_peak_limit_kb = 64 * 1024;
 TEST_P(MisbehavingCheck, NamesTheFaultWithinTheLimits)
 {
     const Program& p = GetParam();
-    auto started = std::chrono::steady_clock::now();
+    // The tool stops the program itself, however busy the machine: within
+    // the sandbox's start window and four times the clock's limit
+    // (sandbox.h), which the reason below names. The time-out only ends a
+    // tool that does not, so that the case fails instead of hanging.
+    course::Limits limits;
+    limits.time = 2s;
     auto r = course::run(course::Spawn(COURSE_TOOL,
                                        {"check", "--sessions", (dir_ / "sessions.txt").string(),
                                         "--program", built(p).string(), p.name},
                                        {"COURSE_LANGUAGE=en"}),
-                         "", 30s);
-    auto took = std::chrono::steady_clock::now() - started;
+                         "", limits.start + 4 * limits.wall() + 10s);
     ASSERT_TRUE(r.exit.exited);
     EXPECT_NE(r.err.find(p.err), std::string::npos) << r.err;
     if (p.reason == nullptr) {
@@ -180,14 +184,8 @@ TEST_P(MisbehavingCheck, NamesTheFaultWithinTheLimits)
     EXPECT_NE(r.err.find(std::string("course: ") + p.name + ", case Usual: " + p.reason),
               std::string::npos)
         << r.err;
-    // A program that never ends costs its limit, and little more: on a
-    // machine busy with others, what it waited for a processor is added, up
-    // to four times the clock's limit (sandbox.h). One that floods reaches
-    // neither the tool's memory (the peak of the tool and what it waited
-    // for: the sandbox) nor the terminal.
-    course::Limits limits;
-    limits.time = 2s;
-    EXPECT_LT(took, 4 * limits.wall() + 2s);
+    // One that floods reaches neither the tool's memory (the peak of the
+    // tool and what it waited for: the sandbox) nor the terminal.
     // A memory hog's own peak is counted into whichever process reaps it, and
     // the tool may be that one: its peak says nothing of the tool then.
     if (std::string_view(p.cell) != "memory") {

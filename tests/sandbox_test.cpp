@@ -125,10 +125,8 @@ TEST_P(Misbehaving, EndsAsItMustAndSaysSo)
     const Limits limits = table_limits();
     Env env = utf8_env();
     env.push_back("HOME=" + home());
-    auto start = std::chrono::steady_clock::now();
     LimitedRun run = run_limited(Spawn(misbehaving(r.program), r.args, env), r.input, limits,
                                  r.cap.value_or(MemoryCap::Cgroup));
-    auto took = std::chrono::steady_clock::now() - start;
 
     EXPECT_EQ(run.ending, expect.ending)
         << "out: " << run.out.substr(0, 200) << "\nerr: " << run.err;
@@ -147,10 +145,10 @@ TEST_P(Misbehaving, EndsAsItMustAndSaysSo)
     EXPECT_NE(describe_ending(run, limits, true).find(words.ru), std::string::npos)
         << describe_ending(run, limits, true);
 
-    // Whatever it did, it ended in time (a busy machine may add to the
-    // clock's limit what the program waited for a processor, up to four
-    // times it) and left nothing running.
-    EXPECT_LT(took, 4 * limits.wall() + 1s);
+    // Whatever it did, it left nothing running. (That the limit, and not
+    // the clock of a busy machine, ended it is the ending's to say: the
+    // sandbox holds a program to processor time and to the time it did not
+    // wait for a processor, sandbox.h.)
     EXPECT_EQ(started_by(getpid()), std::vector<pid_t>{});
     for (const std::string& f : escape_files())
         EXPECT_FALSE(exists(f)) << f << " was written from inside the sandbox";

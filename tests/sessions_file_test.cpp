@@ -2,12 +2,12 @@
 // rules is named by file and line and nothing is run; every byte survives
 // the file's quoting, typed in and written back; and `record` keeps what it
 // did not change as the teacher wrote it.
+#include "course/support/files.h"
 #include "harness.h"
 #include "tables.h"
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -35,11 +35,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     void write(const std::string& text) const { std::ofstream(file(), std::ios::binary) << text; }
-    std::string read() const
-    {
-        std::ifstream in(file(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string read() const { return course::read_file(file()); }
     std::string file() const { return (dir_ / "sessions.txt").string(); }
 
     // course_tool VERB on the file, with /bin/cat as the program: what is

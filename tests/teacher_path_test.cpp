@@ -4,6 +4,7 @@
 // in with its README rows, ./course record) is checked, and the generic
 // tests of this build, run on the copy, take it in by name with no other
 // edit.
+#include "course/support/files.h"
 #include "course_tree.h"
 
 #include <fstream>
@@ -23,7 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using course_tree::read_file;
+using course::read_file;
 
 class TeacherPath : public course_tree::CourseTree {
 protected:
@@ -152,10 +153,10 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
     EXPECT_EQ(checked.exit.code, 0) << checked.err;
     EXPECT_NE(checked.err.find("course: " + lesson + ": 1 case matches\n"), std::string::npos)
         << checked.err;
-    auto readme = course::run(course::Spawn(course_tree::find_in_path("cmake"),
-                                            {"-P", "cmake/check-readme.cmake"}, course::utf8_env(),
-                                            dir_.string()),
-                              "");
+    auto readme =
+        course::run(course::Spawn(course::find_in_path("cmake"), {"-P", "cmake/check-readme.cmake"},
+                                  course::utf8_env(), dir_.string()),
+                    "");
     EXPECT_EQ(readme.exit.code, 0) << readme.err;
 
     // Every generic test takes the lesson in, by name, and passes.
@@ -173,7 +174,7 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
     // And its Windows build, under Wine.
     if (std::string_view(WINE_TEST).empty())
         GTEST_SKIP() << "this build runs no Windows build";
-    const std::string cmake = course_tree::find_in_path("cmake");
+    const std::string cmake = course::find_in_path("cmake");
     for (std::vector<std::string> args :
          {std::vector<std::string>{"--preset", "mingw"},
           std::vector<std::string>{"--build", "build/mingw", "--target", lesson, "russian_echo"}}) {

@@ -1,14 +1,13 @@
 #include "wine_console.h"
 
 #include "course/process/proc.h"
+#include "course/support/files.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -432,8 +431,7 @@ bool Window::press(const std::string& key)
 
 std::string Window::out() const
 {
-    std::ifstream f(out_file_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    return course::read_file(out_file_);
 }
 
 bool Window::wait_for_out(std::string_view bytes, course::ms timeout)

@@ -127,8 +127,12 @@ bool has_tests_labelled(const Course& course, const std::string& preset, const c
 // the background at the lowest priority before the first preset's tests,
 // they take the time that the tests leave idle while they wait on a program,
 // a timer or Wine (a quarter of the GCC tests' time on two cores), and
-// little else. Their output goes to course-lint.log in the preset's build,
-// and is shown when they fail; the preset's own tests leave them out.
+// little else. So they may wait minutes for a core, and no clock holds
+// them: `--timeout 0` lifts the preset's time-out and `TimeOut=0` CTest's
+// default (DartConfiguration.tcl); each check is limited by the processor
+// time it uses itself instead (tests/CMakeLists.txt, course_lint_test).
+// Their output goes to course-lint.log in the preset's build, and is shown
+// when they fail; the preset's own tests leave them out.
 class ChecksBehind {
 public:
     ChecksBehind(const Course& course, const std::string& preset, const std::string& jobs)
@@ -136,9 +140,9 @@ public:
     {
         say({"== " + preset + ": static checks, behind the tests",
              "== " + preset + ": статические проверки, в фоне за тестами"});
-        pid_ = start_in_background(
-            {"ctest", {"--preset", preset, "-L", static_checks, "-j", jobs}, {}, {}, course.dir()},
-            log_);
+        std::vector<std::string> args{"--preset", preset,      "-L", static_checks, "-j",
+                                      jobs,       "--timeout", "0",  "--overwrite", "TimeOut=0"};
+        pid_ = start_in_background({"ctest", std::move(args), {}, {}, course.dir()}, log_);
         if (pid_ <= 0) {
             say({"ctest could not be started", "ctest не запустился"});
             stop(127);
