@@ -8,6 +8,7 @@
 #include "course/grading/grade.h"
 #include "course/process/process.h"
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -264,6 +265,9 @@ int run(const std::vector<std::string>& args)
     if (!args.empty() && args[0] == "--explain-fault")
         return explain_fault(std::vector<std::string>(args.begin() + 1, args.end()));
     std::optional<Course> course = Course::handed_over();
+    // The programs the tool starts are the user's, not the course's: they
+    // are not told where the course is.
+    unsetenv("COURSE_DIR");
     try {
         if (course)
             refresh_tool(*course, args);

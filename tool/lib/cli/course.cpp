@@ -57,8 +57,6 @@ std::optional<Course> Course::handed_over()
     if (dir == nullptr || *dir == '\0')
         return std::nullopt;
     std::string course_dir = dir;
-    // The programs the tool starts are the user's, not the course's.
-    unsetenv("COURSE_DIR");
     char cwd[PATH_MAX];
     std::string user_dir = getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : course_dir;
     return Course(std::move(course_dir), std::move(user_dir), RunBuild::of_this_tool());
