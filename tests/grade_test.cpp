@@ -40,20 +40,16 @@ using course::read_file;
 
 // ---- the class ------------------------------------------------------------------
 
-// Asks for a name and greets it; a case that types "Anna" expects this.
-const char* const exercise_sessions = R"(# Greet the user by name.
-case Anna
-out "Name? "
-in "Anna\n"
-out "Hello, Anna!\n"
-key
+// The case that types NAME into the greeting program.
+std::string greets(const std::string& name)
+{
+    return "case " + name + "\nout \"Name? \"\nin \"" + name + "\\n\"\nout \"Hello, " + name +
+           "!\\n\"\nkey\n";
+}
 
-case Boris
-out "Name? "
-in "Boris\n"
-out "Hello, Boris!\n"
-key
-)";
+// Asks for a name and greets it; a case that types "Anna" expects this.
+const std::string exercise_sessions =
+    "# Greet the user by name.\n" + greets("Anna") + "\n" + greets("Boris");
 
 // The right program, in two files and a header, with the course's frame.
 const std::map<std::string, std::string> right = {
@@ -98,33 +94,9 @@ const std::map<std::string, std::string> waits_for_signal = main_only(
 // that by the clock (limits.h). A program that waits for SIGURG is ended
 // there, so a wait of the test's for what grade does meanwhile has minutes
 // in hand, far more than any load makes of starting four programs.
-const char* const waiting_sessions = R"(# Greet the user by name.
-time 60 s
-
-case Anna
-out "Name? "
-in "Anna\n"
-out "Hello, Anna!\n"
-key
-
-case Boris
-out "Name? "
-in "Boris\n"
-out "Hello, Boris!\n"
-key
-
-case Vera
-out "Name? "
-in "Vera\n"
-out "Hello, Vera!\n"
-key
-
-case Gleb
-out "Name? "
-in "Gleb\n"
-out "Hello, Gleb!\n"
-key
-)";
+const std::string waiting_sessions = "# Greet the user by name.\ntime 60 s\n\n" + greets("Anna") +
+                                     "\n" + greets("Boris") + "\n" + greets("Vera") + "\n" +
+                                     greets("Gleb");
 
 struct Student {
     const char* name;  // the submission's folder
