@@ -280,8 +280,9 @@ private:
                     return;
                 shared.stop();
             }
-            for (pid_t pid : started_by(getpid()))
-                kill(pid, SIGKILL);
+            // The workers reap their own programs, and go on to the next
+            // only to find the pool stopped.
+            end_tree([] { return started_by(getpid()); }, ms(0), Reaping::None);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }

@@ -281,21 +281,26 @@ std::vector<pid_t> started_by(pid_t starter)
     return find_carriers(token_prefix(starter), true);
 }
 
-void end_tree(const std::function<std::vector<pid_t>()>& members, ms grace)
+void end_tree(const std::function<std::vector<pid_t>()>& members, ms grace, Reaping reaping)
 {
+    const bool reap = reaping == Reaping::Ours;
     const auto gentle_until = clock::now() + grace;
     const auto give_up = gentle_until + std::chrono::seconds(1);
     std::vector<pid_t> signalled;  // of those, the ones that may be ours to reap
     for (;;) {
         // A child of ours that ended is reaped: it leaves no zombie.
-        signalled.erase(
-            std::remove_if(signalled.begin(), signalled.end(),
-                           [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
-            signalled.end());
+        signalled.erase(std::remove_if(signalled.begin(), signalled.end(),
+                                       [reap](pid_t pid) {
+                                           if (reap)
+                                               return waitpid(pid, nullptr, WNOHANG) != 0;
+                                           const char state = proc_stat(pid).state;
+                                           return state == 0 || state == 'Z';
+                                       }),
+                        signalled.end());
         const bool gentle = clock::now() < gentle_until;
         bool any = false;
         for (pid_t pid : members()) {
-            if (waitpid(pid, nullptr, WNOHANG) > 0)
+            if (reap && waitpid(pid, nullptr, WNOHANG) > 0)
                 continue;  // ours, and ended: reaped now
             const char state = proc_stat(pid).state;
             if (state == 0 || state == 'Z')

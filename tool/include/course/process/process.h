@@ -97,8 +97,12 @@ std::vector<pid_t> started_by(pid_t starter);
 // program's children (it is the subreaper of what it starts), and lists again,
 // until the list holds none that runs: processes may start more while they
 // are being ended. For `grace` the signal is SIGTERM, so that a program may
-// end cleanly; then SIGKILL. It gives up a second after the grace.
-void end_tree(const std::function<std::vector<pid_t>()>& members, ms grace = ms(0));
+// end cleanly; then SIGKILL. It gives up a second after the grace. With
+// Reaping::None it reaps nothing: for a tree whose processes other threads
+// are waiting for, each to reap its own.
+enum class Reaping : unsigned char { Ours, None };
+void end_tree(const std::function<std::vector<pid_t>()>& members, ms grace = ms(0),
+              Reaping reaping = Reaping::Ours);
 
 // Reaps what was handed to this program: the orphans of what it started (it
 // is their subreaper). Waits until it has no child left, at most `timeout`.
