@@ -6,10 +6,15 @@
 
 #include "course/advice/names.h"
 #include "course/grading/grade.h"
+#include "course/grading/report.h"
 #include "course/process/process.h"
+#include "course/runner/runner.h"
+#include "course/sessions/sessions.h"
+#include "course/support/text.h"
 
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
 
 namespace course::cli {
@@ -298,6 +303,50 @@ int run(const std::vector<std::string>& args)
     }
 }
 
+namespace {
+
+// Writes a report's file where one was asked for.
+void write_report(const std::string& file, const std::string& text)
+{
+    if (file.empty())
+        return;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush())
+        throw GradeError(localized({"cannot write " + file, "не удаётся записать " + file}));
+}
+
+// The graded class as ./course grade reports it: with one submission, what
+// check would say of each case that fails; the table; a line for each
+// submission that did not build; the CSV and the page. The exit status.
+int report_class(const GradeRequest& request, const Grades& grades)
+{
+    if (grades.rows.size() == 1 && grades.rows.front().built)
+        for (std::size_t c = 0; c < grades.cases.size(); ++c)
+            std::cerr << case_text(grades.rows.front().student, grades.cases[c],
+                                   grades.rows.front().results[c]);
+    std::cout << table_text(grades) << std::flush;
+    bool all = true;
+    for (const Graded& row : grades.rows) {
+        all = all && row.passed() == grades.cases.size();
+        if (row.built)
+            continue;
+        // A folder's name, and the compiler's line that quotes its source,
+        // are the student's: shown as text.
+        const std::string error = visible(first_error(row.messages));
+        if (row.unbuilt == Verdict::Build)
+            say({visible(row.student) + " did not compile: " + error,
+                 visible(row.student) + " не компилируется: " + error});
+        else
+            say(visible(row.messages));
+    }
+    write_report(request.csv, table_csv(grades));
+    write_report(request.html, page_html(grades));
+    return all ? 0 : 1;
+}
+
+}  // namespace
+
 int grade_command(std::optional<Course>& course, const std::vector<std::string>& args)
 {
     try {
@@ -305,11 +354,23 @@ int grade_command(std::optional<Course>& course, const std::vector<std::string>&
             args, Text{"usage: ./course ", "использование: ./course "} + synopsis("grade"));
         if (course)
             course->install(PackageSet::Sandbox);
-        return grade(request);
+        const GradedClass graded = grade_class(request);
+        if (graded.signal != 0)
+            return 128 + graded.signal;
+        return report_class(request, graded.grades);
     } catch (const GradeUsage& e) {
         say(e.text);
-        return 2;
+    } catch (const GradeError& e) {
+        say(e.what());
+    } catch (const SessionsError& e) {
+        std::cerr << e.what() << "\n";
+    } catch (const SandboxError& e) {
+        say(e.what());
+    } catch (const std::exception& e) {
+        say({std::string("cannot grade: ") + e.what(),
+             std::string("не удаётся проверить: ") + e.what()});
     }
+    return 2;
 }
 
 }  // namespace course::cli

@@ -46,14 +46,9 @@ constexpr std::chrono::seconds compile_limit{60};
 // The compiler's messages kept for the report.
 constexpr std::size_t messages_kept = std::size_t{64} * 1024;
 
-// Where ./course grade cannot go on: a line for the user, exit status 2.
-struct Unusable : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 [[noreturn]] void unusable(const std::string& en, const std::string& ru)
 {
-    throw Unusable(localized({en, ru}));
+    throw GradeError(localized({en, ru}));
 }
 
 // ---- the request, as the command line gave it (grade.h) ------------------------
@@ -214,22 +209,6 @@ bool build(Submission& s, const Recipe& r, const fs::path& scratch)
     return false;
 }
 
-// The first line of the messages that says what is wrong.
-std::string first_error(const std::string& messages)
-{
-    std::size_t start = 0;
-    while (start < messages.size()) {
-        std::size_t end = messages.find('\n', start);
-        std::string line = messages.substr(start, end - start);
-        if (line.find("error") != std::string::npos || line.find("ошибка") != std::string::npos)
-            return line;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return messages.substr(0, messages.find('\n'));
-}
-
 // ---- Ctrl-C ------------------------------------------------------------------------
 
 // SIGINT, SIGTERM and SIGHUP are taken by a thread of their own: it drops the
@@ -332,17 +311,7 @@ void check_writable(const std::string& file)
         fs::remove(file);
 }
 
-void write_file(const std::string& file, const std::string& text)
-{
-    if (file.empty())
-        return;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush())
-        unusable("cannot write " + file, "не удаётся записать " + file);
-}
-
-int grade_class(const Order& cmd)
+GradedClass grade_order(const Order& cmd)
 {
     const fs::path sessions_file = cmd.exercise / "sessions.txt";
     if (!fs::is_regular_file(sessions_file))
@@ -437,37 +406,15 @@ int grade_class(const Order& cmd)
     checking.join();
     scratch.reset();
     if (interruption.signal() != 0)
-        return 128 + interruption.signal();
+        return {std::move(grades), interruption.signal()};
     if (!failure.empty())
-        throw Unusable(failure);
+        throw GradeError(failure);
 
     for (Submission& s : subs)
         grades.rows.push_back(std::move(s.graded));
     std::stable_sort(grades.rows.begin(), grades.rows.end(),
                      [](const Graded& a, const Graded& b) { return a.student < b.student; });
-    // One submission: what check would say of each case that fails, too.
-    if (grades.rows.size() == 1 && grades.rows.front().built)
-        for (std::size_t c = 0; c < grades.cases.size(); ++c)
-            std::cerr << case_text(grades.rows.front().student, grades.cases[c],
-                                   grades.rows.front().results[c]);
-    std::cout << table_text(grades) << std::flush;
-    bool all = true;
-    for (const Graded& row : grades.rows) {
-        all = all && row.passed() == grades.cases.size();
-        if (row.built)
-            continue;
-        // A folder's name, and the compiler's line that quotes its source,
-        // are the student's: shown as text.
-        const std::string error = visible(first_error(row.messages));
-        if (row.unbuilt == Verdict::Build)
-            say({visible(row.student) + " did not compile: " + error,
-                 visible(row.student) + " не компилируется: " + error});
-        else
-            say(visible(row.messages));
-    }
-    write_file(cmd.csv, table_csv(grades));
-    write_file(cmd.html, page_html(grades));
-    return all ? 0 : 1;
+    return {std::move(grades), 0};
 }
 
 }  // namespace
@@ -509,23 +456,11 @@ std::vector<std::string> row_names(const std::vector<fs::path>& folders)
     return names;
 }
 
-int grade(const GradeRequest& request)
+GradedClass grade_class(const GradeRequest& request)
 {
-    try {
-        Order cmd{request.exercise, {}, request.csv, request.html};
-        cmd.submissions.assign(request.submissions.begin(), request.submissions.end());
-        return grade_class(cmd);
-    } catch (const Unusable& e) {
-        say(e.what());
-    } catch (const SessionsError& e) {
-        std::cerr << e.what() << "\n";
-    } catch (const SandboxError& e) {
-        say(e.what());
-    } catch (const std::exception& e) {
-        say({std::string("cannot grade: ") + e.what(),
-             std::string("не удаётся проверить: ") + e.what()});
-    }
-    return 2;
+    Order cmd{request.exercise, {}, request.csv, request.html};
+    cmd.submissions.assign(request.submissions.begin(), request.submissions.end());
+    return grade_order(cmd);
 }
 
 }  // namespace course

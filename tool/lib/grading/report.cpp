@@ -471,4 +471,20 @@ std::string page_html(const Grades& g)
     return page;
 }
 
+// report.h says what it is.
+std::string first_error(const std::string& messages)
+{
+    std::size_t start = 0;
+    while (start < messages.size()) {
+        std::size_t end = messages.find('\n', start);
+        std::string line = messages.substr(start, end - start);
+        if (line.find("error") != std::string::npos || line.find("ошибка") != std::string::npos)
+            return line;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return messages.substr(0, messages.find('\n'));
+}
+
 }  // namespace course

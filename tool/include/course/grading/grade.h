@@ -1,32 +1,30 @@
-// ./course grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]
+// A class of students' submissions graded on an exercise: what
+// ./course grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE] reports.
 //
-// Builds each student's submission (a folder of .cpp and .h files, named
-// after the student) in a scratch directory outside the course, with the
-// build's compiler and flags and the course's frame, all at once on every
-// core; checks each program on every case of EXERCISE/sessions.txt; prints
-// the table of report.h and writes its CSV and its page where asked.
+// grade_class() builds each student's submission (a folder of .cpp and .h
+// files, named after the student) in a scratch directory outside the course,
+// with the build's compiler and flags and the course's frame, all at once on
+// every core, and checks each program on every case of EXERCISE/sessions.txt.
+// It returns the graded class; it prints nothing (report.h words it).
 //
 // A submission that cannot be built at all (an empty folder, one with no
 // .cpp, a file or nothing where a folder is expected, a folder that cannot
 // be read) is a row with a word of its own (verdict.h), and the rest of the
 // class is graded. The same folder given twice is graded once; rows of
-// folders with the same name are told apart by their parents. With one
-// submission, what fails is told case by case, as check tells it: that is
-// how one student's program is checked against an exercise.
+// folders with the same name are told apart by their parents. Nothing is
+// left behind, also on Ctrl-C: no scratch directory, no compiler, no program.
 //
-// Exit status: 0 when every case of every submission matches, 1 when one
-// does not (or a submission could not be built), 2 when the exercise, a
-// report's file or the command cannot be used. Nothing is left behind, also
-// on Ctrl-C: no scratch directory, no compiler, no program.
-//
-// The command line is read by parse_grade_arguments(), which throws
-// GradeUsage with the line to say. grade() says what went wrong on standard
-// error and returns its status: it throws nothing but std::bad_alloc. It
-// takes SIGINT, SIGTERM and SIGHUP for itself while it works, and starts
-// threads of its own: call it from the main thread, once the program has
-// called prepare_process() (process.h), and not from several threads at once.
+// Errors: the command line is read by parse_grade_arguments(), which throws
+// GradeUsage with the line to say. grade_class() throws GradeError where the
+// exercise or a report's file cannot be used (one line in the user's
+// language), SessionsError for a broken sessions file (sessions.h) and
+// SandboxError where no sandbox can be had (runner.h). It takes SIGINT,
+// SIGTERM and SIGHUP for itself while it works, and starts threads of its
+// own: call it from the main thread, once the program has called
+// prepare_process() (process.h), and not from several threads at once.
 #pragma once
 
+#include "course/grading/report.h"
 #include "course/support/messages.h"
 
 #include <filesystem>
@@ -55,8 +53,20 @@ struct GradeUsage : std::runtime_error {
 // is told.
 GradeRequest parse_grade_arguments(const std::vector<std::string>& args, const Text& usage);
 
-// Grades the class; the exit status.
-int grade(const GradeRequest& request);
+// Where a class cannot be graded: the line to say (exit status 2).
+struct GradeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A class graded: its rows in the order of their names. `signal`: the signal
+// that stopped the work midway (SIGINT, SIGTERM, SIGHUP), whose rows are then
+// incomplete; 0 when it was done.
+struct GradedClass {
+    Grades grades;
+    int signal = 0;
+};
+
+GradedClass grade_class(const GradeRequest& request);
 
 // The rows' names for these folders (absolute, each once): the folder's
 // name, with as many of its parents as tell it from the others.

@@ -54,6 +54,10 @@ std::string table_csv(const Grades& g);
 // each case wrote to standard error, and a legend of the words.
 std::string page_html(const Grades& g);
 
+// The first line of a compiler's messages that says what is wrong (the
+// first that names an error, in English or Russian), else the first line.
+std::string first_error(const std::string& messages);
+
 // A crash in plain words, as ./course run tells it, at the line of the
 // program's sources (in `sources`, an absolute folder) where the sanitizers'
 // report names one; none for a case that did not end by a signal or left
