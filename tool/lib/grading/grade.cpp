@@ -213,7 +213,7 @@ bool build(Submission& s, const Recipe& r, const fs::path& scratch)
 
 // SIGINT, SIGTERM and SIGHUP are taken by a thread of their own: it drops the
 // jobs left and ends every compiler and program running, again and again
-// until the workers are done, so that grade() still removes the scratch
+// until the workers are done, so that grade_class() still removes the scratch
 // directory before it returns. The thread outlives the work (it waits for a
 // signal that may never come), so what it shares is kept alive by it too.
 class Interruption {
