@@ -4,6 +4,7 @@
 #include "course/advice/crash.h"
 
 #include "course/sessions/difference.h"
+#include "course/sessions/record.h"
 #include "course/support/messages.h"
 #include "course/support/text.h"
 
@@ -176,23 +177,6 @@ int columns(char32_t c)
     return in(none) ? 0 : in(two) ? 2 : 1;
 }
 
-// A line the difference shows for where it stands, not for what differs:
-// quoted whole up to a screen's width or so, past it its beginning and how
-// much more there is (a lesson's line may be a megabyte long). It is cut
-// where a UTF-8 sequence begins.
-std::string context_line(const std::string& line)
-{
-    constexpr std::size_t shown = 160;
-    if (line.size() <= shown + 40)
-        return quote(line);
-    std::size_t cut = shown;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-        --cut;
-    const std::string more = std::to_string(line.size() - cut);
-    return quote(line.substr(0, cut)) +
-           localized({" … and " + more + " bytes more", " … и ещё " + more + " байт"});
-}
-
 }  // namespace
 
 std::size_t display_width(std::string_view utf8)
@@ -323,12 +307,7 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
     }
     // A crash explained says more than the signal's name.
     std::string out = head + (r.explained.empty() ? r.reason : r.explained.front()) + "\n";
-    std::string typed;
-    for (const Step& st : c.steps)
-        if (st.kind == Step::In)
-            typed += "    " + (st.source.empty() ? quote(st.text) : st.source) + "\n";
-    out += typed.empty() ? localized({"  typed: nothing\n", "  набрано: ничего\n"})
-                         : localized({"  typed:\n", "  набрано:\n"}) + typed;
+    out += typed_text(c);
     if (r.verdict == Verdict::Output) {
         // The output as far as it was kept, past the cap only its first lines.
         out += localized({"  written:\n", "  выведено:\n"});
@@ -346,14 +325,7 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
     } else if (r.run.out != c.output()) {
         out +=
             localized({"  expected (-) and written (+):\n", "  ожидалось (-) и выведено (+):\n"});
-        for (const DiffLine& d : difference(c.output(), r.run.out)) {
-            switch (d.kind) {
-            case DiffLine::Same: out += "      " + context_line(d.text) + "\n"; break;
-            case DiffLine::Expected: out += "    - " + quote(d.text) + "\n"; break;
-            case DiffLine::Written: out += "    + " + quote(d.text) + "\n"; break;
-            case DiffLine::Skipped: out += "    ...\n"; break;
-            }
-        }
+        out += difference_text(c.output(), r.run.out);
     }
     for (std::size_t i = 1; i < r.explained.size(); ++i)
         out += "  " + r.explained[i] + "\n";

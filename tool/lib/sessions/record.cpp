@@ -47,6 +47,20 @@ std::string new_file_header(const std::string& name)
            "# How to write a case: TEACHERS.md, \"The sessions file\".\n";
 }
 
+// An unchanged line shown for context: quoted, and a long one cut.
+std::string context_line(const std::string& line)
+{
+    constexpr std::size_t shown = 160;
+    if (line.size() <= shown + 40)
+        return quote(line);
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    const std::string more = std::to_string(line.size() - cut);
+    return quote(line.substr(0, cut)) +
+           localized({" … and " + more + " bytes more", " … и ещё " + more + " байт"});
+}
+
 void show_err(const std::string& err)
 {
     if (!err.empty())
@@ -55,31 +69,28 @@ void show_err(const std::string& err)
 
 }  // namespace
 
-void show_input(std::ostream& out, const Case& c)
+std::string typed_text(const Case& c)
 {
-    bool any = false;
-    for (const Step& st : c.steps) {
-        if (st.kind != Step::In)
-            continue;
-        if (!any)
-            out << localized({"  typed:\n", "  набрано:\n"});
-        any = true;
-        out << "    " << (st.source.empty() ? quote(st.text) : st.source) << "\n";
-    }
-    if (!any)
-        out << localized({"  typed: nothing\n", "  набрано: ничего\n"});
+    std::string typed;
+    for (const Step& st : c.steps)
+        if (st.kind == Step::In)
+            typed += "    " + (st.source.empty() ? quote(st.text) : st.source) + "\n";
+    return typed.empty() ? localized({"  typed: nothing\n", "  набрано: ничего\n"})
+                         : localized({"  typed:\n", "  набрано:\n"}) + typed;
 }
 
-void show_difference(std::ostream& out, std::string_view expected, std::string_view written)
+std::string difference_text(std::string_view expected, std::string_view written)
 {
+    std::string out;
     for (const DiffLine& d : difference(expected, written)) {
         switch (d.kind) {
-        case DiffLine::Same: out << "      " << quote(d.text) << "\n"; break;
-        case DiffLine::Expected: out << "    - " << quote(d.text) << "\n"; break;
-        case DiffLine::Written: out << "    + " << quote(d.text) << "\n"; break;
-        case DiffLine::Skipped: out << "    ...\n"; break;
+        case DiffLine::Same: out += "      " + context_line(d.text) + "\n"; break;
+        case DiffLine::Expected: out += "    - " + quote(d.text) + "\n"; break;
+        case DiffLine::Written: out += "    + " + quote(d.text) + "\n"; break;
+        case DiffLine::Skipped: out += "    ...\n"; break;
         }
     }
+    return out;
 }
 
 void say_case(const std::string& name, const Case& c, const Text& what)
@@ -181,7 +192,7 @@ int record(const std::string& name, const std::string& file, const std::string& 
             ++failed;
             say_case(name, c, rec.reason);
             if (!ending.en.empty()) {
-                show_input(std::cerr, c);
+                std::cerr << typed_text(c);
                 show_err(r.err);
             }
             if (rec.what == CaseRecording::What::Failed)
@@ -194,7 +205,7 @@ int record(const std::string& name, const std::string& file, const std::string& 
             if (r.out != c.output()) {
                 std::cerr << localized(
                     {"  before (-) and now (+):\n", "  было (-) и стало (+):\n"});
-                show_difference(std::cerr, c.output(), r.out);
+                std::cerr << difference_text(c.output(), r.out);
             } else {
                 std::cerr << localized({"  the same output; where input is read or a key awaited "
                                         "changed\n",

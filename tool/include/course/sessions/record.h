@@ -53,10 +53,13 @@ CaseRecording record_case(const Case& c, const Text& ending, const LimitedRun& p
 // failed, 2 when the file could not be written.
 int record(const std::string& name, const std::string& file, const std::string& program);
 
-// How a case's input and a difference are shown under a "course:" line, on
-// OUT: what check and record both show.
-void show_input(std::ostream& out, const Case& c);
-void show_difference(std::ostream& out, std::string_view expected, std::string_view written);
+// How a case's input and a difference are shown under a "course:" line:
+// the one way check, record and grade show them. The typed text, each line
+// quoted ("  typed: nothing" for none); the lines of a difference, "- " for
+// the expected, "+ " for the written, an unchanged line of context cut after
+// 160 bytes.
+std::string typed_text(const Case& c);
+std::string difference_text(std::string_view expected, std::string_view written);
 // "course: NAME, case CASE: WHAT" on standard error.
 void say_case(const std::string& name, const Case& c, const Text& what);
 
