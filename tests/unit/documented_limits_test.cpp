@@ -31,7 +31,7 @@ long value_of(Limit limit)
 
 // The file, its lines joined by single blanks: a figure and its unit may
 // stand on two lines.
-const std::string& text_of(const std::string& file)
+const std::string& text_of(const char* file)
 {
     static std::map<std::string, std::string> texts;
     auto [it, added] = texts.try_emplace(file);
