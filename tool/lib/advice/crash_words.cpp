@@ -81,7 +81,7 @@ std::string thrown_meaning(const Crash& c, bool ru)
 }
 
 // What a row of the words needs of the crash, besides its kind.
-enum Need : unsigned {
+enum Need : unsigned char {
     Always = 0,
     HasName = 1,
     HasText = 2,
@@ -109,7 +109,8 @@ struct Wording {
     CrashKind kind;
     unsigned needs;
     Text words;
-    std::vector<Fill> fills = {};
+    // GCC's -Wmissing-field-initializers asks for the initializer where a row leaves it out.
+    std::vector<Fill> fills = {};  // NOLINT(readability-redundant-member-init)
     int signal = 0;
 };
 
@@ -327,6 +328,7 @@ std::string fault_words(const Crash& c, bool ru)
         if (row.signal != 0)
             return describe_signal(row.signal, ru);
         std::vector<std::string> values;
+        values.reserve(row.fills.size());
         for (Fill f : row.fills)
             values.push_back(fill(f, c, ru));
         return filled(row.words.in(ru), values);
