@@ -145,3 +145,20 @@ function(add_qt_program name)
   course_warnings(${name})
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
+
+# The tests' own code is not optimised, whatever the preset: the presets
+# optimise the course's code (the frame, the tool, the lessons), which is what
+# the tests run, while the optimiser would take twice the time over the
+# tests' tables of cases for nothing they check. Its debug information is
+# line tables alone (-g1): enough for a sanitizer's report and a backtrace to
+# name the test's lines, for 13 % less compile time, smaller objects and
+# faster links; a maintainer who steps through a test in gdb reconfigures
+# with -g. For the directory that calls it (the tests' own), and the ones it
+# adds after.
+macro(course_unoptimised_tests)
+  foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
+    string(REGEX REPLACE "-O[0-9s]" "-O0" CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
+    string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_${config}
+           "${CMAKE_CXX_FLAGS_${config}}")
+  endforeach()
+endmacro()

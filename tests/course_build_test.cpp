@@ -4,7 +4,7 @@
 // It runs first among the tests that build in a copy of the tree (CTest's
 // fixture course_tree_cache): the copies share their compiles (course_tree.h),
 // so the others find the tool, the frame and the lessons compiled already.
-#include "course/support/files.h"
+#include "course/process/foreground.h"
 #include "course_tree.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // locale. Every case runs the script in a copy of the repository's files (a
 // fresh clone, as far as the script can tell), so no case changes the
 // checkout; the copy is removed at the end.
+#include "course/process/foreground.h"
 #include "course/process/proc.h"
 #include "course/support/files.h"
 #include "course_tree.h"

@@ -9,7 +9,7 @@
 // `bt` shows that line first and `continue` ends the program, as the advice
 // says; Ctrl-C in a loop leaves the student at their own line, and a new run
 // does not stop where the last one was to.
-#include "course/support/files.h"
+#include "course/process/foreground.h"
 #include "course_tree.h"
 #include "lessons.h"
 

@@ -6,6 +6,7 @@
 // prints the hints after the compiler's messages and before the line that
 // says the build failed.
 #include "course/advice/hints.h"
+#include "course/process/foreground.h"
 #include "course/support/files.h"
 #include "course_tree.h"
 

@@ -7,6 +7,7 @@
 // directory.
 #pragma once
 
+#include "course/process/foreground.h"
 #include "course/support/files.h"
 #include "harness.h"
 

@@ -8,8 +8,9 @@
 // The class is graded once per test program by the build's own course_tool
 // (its recipe is this build's); the last case goes through ./course in a
 // copy of the tree, from a folder of the user's outside it.
+#include "course/limits/limits.h"
+#include "course/process/foreground.h"
 #include "course/process/proc.h"
-#include "course/runner/limits.h"
 #include "course/support/files.h"
 #include "course/support/text.h"
 #include "course_tree.h"

@@ -7,7 +7,7 @@
 // The programs are the files of tests/misbehaving/ and tests/session_faults/,
 // one table for both ways in; grade's table also has submissions that are no
 // program (an empty folder) and two folders of one name.
-#include "course/runner/limits.h"
+#include "course/limits/limits.h"
 #include "harness.h"
 
 #include <algorithm>

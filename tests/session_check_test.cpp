@@ -2,7 +2,7 @@
 // that write exactly the case's bytes through pipes but read or wait in the
 // wrong place get the fault named, through check_case and through
 // `course_tool check` (its words and its exit status).
-#include "course/sessions/check.h"
+#include "course/checking/check.h"
 #include "harness.h"
 
 #include <filesystem>

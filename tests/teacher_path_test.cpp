@@ -4,6 +4,7 @@
 // in with its README rows, ./course record) is checked, and the generic
 // tests of this build, run on the copy, take it in by name with no other
 // edit.
+#include "course/process/foreground.h"
 #include "course/support/files.h"
 #include "course_tree.h"
 

@@ -7,7 +7,7 @@
 // A race that shows once in a hundred checks shows here: one round is some
 // eighty cases of the lessons and thirty-two of the class, and the rounds
 // (COURSE_LOAD_ROUNDS, 4 unless set) make it several hundred.
-#include "course/sessions/check.h"
+#include "course/checking/check.h"
 #include "harness.h"
 #include "lessons.h"
 

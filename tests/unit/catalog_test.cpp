@@ -248,11 +248,13 @@ TEST_F(CatalogHolds, NotWhenItSaysProgramsTxtIsBroken)
 }
 
 // The configure leaves out a folder that no name of a program can name: its
-// '|' or line end would break the list's records.
+// '|' or line end would break the list's records (Windows has no such names).
 TEST_F(CatalogHolds, WhenAFolderComesThatNoProgramCanBe)
 {
+#ifndef _WIN32
     write("my/a|b/main.cpp", "", 100);
     write("my/a\nb/CMakeLists.txt", "", 100);
+#endif
     write("my/2nd/main.cpp", "", 100);
     EXPECT_TRUE(holds());
 }

@@ -2,7 +2,7 @@
 // code's (limits.h). Each row is a way a guide states one limit, the words
 // before and after its figure: the guide must still state it that way, and every such figure in it
 // must be the code's, so a limit changed in the code and not in a guide is caught here.
-#include "course/runner/limits.h"
+#include "course/limits/limits.h"
 
 #include <cctype>
 #include <fstream>

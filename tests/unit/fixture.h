@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,9 +18,16 @@ class TreeFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "unit_tree.XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root_ = std::filesystem::canonical(tmpl);
+        // A directory of its own, on every system (there is no mkdtemp()
+        // on Windows).
+        std::random_device random;
+        for (int tries = 0; root_.empty() && tries < 100; ++tries) {
+            const auto dir =
+                std::filesystem::temp_directory_path() / ("unit_tree." + std::to_string(random()));
+            if (std::filesystem::create_directory(dir))
+                root_ = std::filesystem::canonical(dir);
+        }
+        ASSERT_FALSE(root_.empty());
     }
     void TearDown() override
     {

@@ -1,7 +1,7 @@
 // The workers of grade: jobs run side by side, so that a program that hangs
 // holds up one worker and not the class; jobs add more; a held queue waits
 // for jobs from elsewhere; a stopped one drops what is left.
-#include "course/grading/pool.h"
+#include "course/support/pool.h"
 
 #include <atomic>
 #include <chrono>

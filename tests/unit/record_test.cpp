@@ -1,7 +1,7 @@
 // What `./course record` makes of a case from its two runs (on pipes, and on
 // a terminal where the reads and the key wait are seen), without running
 // anything: the steps it writes, or why it leaves the case as it was.
-#include "course/sessions/record.h"
+#include "course/sessions/recording.h"
 
 #include <gtest/gtest.h>
 

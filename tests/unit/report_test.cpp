@@ -2,7 +2,7 @@
 // the columns a name takes on a terminal, the table aligned by them, a CSV
 // field and a page's text escaped, and the words of the verdicts. The
 // tool's messages are in English here (CTest sets COURSE_LANGUAGE=en).
-#include "course/grading/report.h"
+#include "course/report/report.h"
 #include "course/support/messages.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,9 @@
 #include "course/advice/source.h"
 #include "fixture.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -28,9 +30,11 @@ const Lines source_lines[] = {
     {"LongLineCut", "long.cpp", 1, std::string(4096, 'x')},
     {"NoSuchFile", "nothing.cpp", 1, ""},
     {"Directory", "folder", 1, ""},
+#ifndef _WIN32
     {"Fifo", "fifo", 1, ""},
     {"EndlessDevice", "/dev/zero", 1, ""},
     {"LinkToADevice", "zero.cpp", 1, ""},
+#endif
 };
 
 class SourceLine : public unit::TreeFixture, public testing::WithParamInterface<Lines> {};
@@ -41,8 +45,10 @@ TEST_P(SourceLine, IsReadFromARegularFileOnly)
     write("windows.cpp", "int main()\r\n", -1);
     write("long.cpp", std::string(100000, 'x') + "\n", -1);
     dir("folder");
+#ifndef _WIN32
     ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", path("zero.cpp"));
+#endif
     const Lines& l = GetParam();
     const std::string file = l.file[0] == '/' ? l.file : path(l.file);
     EXPECT_EQ(course::source_line(file, l.number), l.line);

@@ -1,7 +1,7 @@
 // The verdicts' one vocabulary (verdict.h): each word means one thing in
 // both languages, and the teachers' guides list the same words; and the
-// names of a graded class's rows (grade.h), each telling its folder apart.
-#include "course/grading/grade.h"
+// names of a graded class's rows (report.h), each telling its folder apart.
+#include "course/report/report.h"
 #include "course/sessions/verdict.h"
 
 #include <fstream>

@@ -7,7 +7,6 @@
 #include "course/support/text.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 
 namespace course {
@@ -282,8 +281,8 @@ const std::vector<Wording>& wordings()
          Always,
          {"a memory error (the report says which)",
           "ошибка работы с памятью (какая — сказано в отчёте)"}},
-        {CrashKind::Segv, Always, {}, {}, SIGSEGV},
-        {CrashKind::Abort, Always, {}, {}, SIGABRT},
+        {CrashKind::Segv, Always, {}, {}, signals::segv},
+        {CrashKind::Abort, Always, {}, {}, signals::abort},
     };
     return rows;
 }
@@ -362,8 +361,8 @@ std::vector<std::string> explain(int status, std::string_view report, const Cras
             : (ru ? "программа аварийно завершилась: " : "the program crashed: ");
     std::vector<std::string> lines{head + what};
     // Ended from outside: nothing in the program to look at.
-    if (crash.kind == CrashKind::None &&
-        (sig == SIGKILL || sig == SIGTERM || sig == SIGINT || sig == SIGHUP))
+    if (crash.kind == CrashKind::None && (sig == signals::kill || sig == signals::terminate ||
+                                          sig == signals::interrupt || sig == signals::hangup))
         return lines;
     std::string dir = context.program_dir;
     while (dir.size() > 1 && dir.back() == '/')

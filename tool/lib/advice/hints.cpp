@@ -2,6 +2,7 @@
 // messages taken apart, and a hint line for each message a row knows.
 #include "course/advice/hints.h"
 
+#include "course/support/pattern.h"
 #include "course/support/text.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex.h>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -18,46 +18,6 @@
 namespace course {
 
 namespace {
-
-// A compiled POSIX extended regular expression, freed with it.
-class Regex {
-public:
-    explicit Regex(const std::string& pattern)
-    {
-        ok_ = regcomp(&re_, pattern.c_str(), REG_EXTENDED) == 0;
-    }
-    ~Regex()
-    {
-        if (ok_)
-            regfree(&re_);
-    }
-    Regex(const Regex&) = delete;
-    Regex& operator=(const Regex&) = delete;
-
-    bool ok() const { return ok_; }
-    // Whether it matches; `groups` gets the parenthesised parts (empty
-    // where a part took no part in the match).
-    bool match(const std::string& text, std::vector<std::string>* groups = nullptr) const
-    {
-        regmatch_t m[8];
-        if (!ok_ || regexec(&re_, text.c_str(), 8, m, 0) != 0)
-            return false;
-        if (groups != nullptr) {
-            groups->clear();
-            for (std::size_t i = 1; i < 8; ++i) {
-                groups->push_back(m[i].rm_so < 0 ? std::string()
-                                                 : text.substr(static_cast<std::size_t>(m[i].rm_so),
-                                                               static_cast<std::size_t>(
-                                                                   m[i].rm_eo - m[i].rm_so)));
-            }
-        }
-        return true;
-    }
-
-private:
-    regex_t re_{};
-    bool ok_ = false;
-};
 
 // The fields of a row after its kind, split by " | "; the last of `most`
 // takes the rest of the row.
@@ -305,18 +265,18 @@ Hints parse_hints(std::string_view text, const std::string& file)
         } else if (kind == "match") {
             if (f.size() < 3)
                 fail("a match row is: match NAME | who says it | PATTERN [| LINE [| ABOVE]]");
-            if (!Regex(f[2]).ok())
+            if (!Pattern(f[2]).ok())
                 fail("the pattern is not a valid extended regular expression");
-            if (f.size() >= 4 && !Regex(f[3]).ok())
+            if (f.size() >= 4 && !Pattern(f[3]).ok())
                 fail("the line's pattern is not a valid extended regular expression");
-            if (f.size() == 5 && !Regex(f[4]).ok())
+            if (f.size() == 5 && !Pattern(f[4]).ok())
                 fail("the pattern of the line above is not a valid extended regular expression");
             h.matches.push_back({f[0], f[2], f.size() >= 4 ? f[3] : std::string(),
                                  f.size() == 5 ? f[4] : std::string()});
         } else if (kind == "at") {
             if (f.size() != 3)
                 fail("an at row is: at NAME | NOTE | NAME");
-            if (!Regex(f[1]).ok())
+            if (!Pattern(f[1]).ok())
                 fail("the note's pattern is not a valid extended regular expression");
             h.places.push_back({f[0], f[1], f[2]});
         } else if (kind == "after") {
@@ -374,7 +334,7 @@ std::vector<Message> messages_of(std::string_view compiler_output, const std::st
     static const char* const message_pattern =
         "^([^ :][^:]*):([0-9]+):[0-9]+: (fatal error|error|warning|note|фатальная ошибка|ошибка|"
         "предупреждение|замечание): (.*)$";
-    const Regex message(message_pattern);
+    const Pattern message(message_pattern);
     const std::string prefix =
         base_dir.empty() || base_dir.back() == '/' ? base_dir : base_dir + "/";
     std::vector<Message> out;
@@ -433,14 +393,14 @@ std::vector<std::string> hint_lines(const Hints& hints, std::string_view compile
                                     const std::string& base_dir, bool russian,
                                     const SourceLine& line_of)
 {
-    std::vector<std::unique_ptr<Regex>> patterns, line_patterns, above_patterns, at_patterns;
+    std::vector<std::unique_ptr<Pattern>> patterns, line_patterns, above_patterns, at_patterns;
     for (const HintMatch& m : hints.matches) {
-        patterns.push_back(std::make_unique<Regex>(m.pattern));
-        line_patterns.push_back(m.line.empty() ? nullptr : std::make_unique<Regex>(m.line));
-        above_patterns.push_back(m.above.empty() ? nullptr : std::make_unique<Regex>(m.above));
+        patterns.push_back(std::make_unique<Pattern>(m.pattern));
+        line_patterns.push_back(m.line.empty() ? nullptr : std::make_unique<Pattern>(m.line));
+        above_patterns.push_back(m.above.empty() ? nullptr : std::make_unique<Pattern>(m.above));
     }
     for (const HintPlace& p : hints.places)
-        at_patterns.push_back(std::make_unique<Regex>(p.note));
+        at_patterns.push_back(std::make_unique<Pattern>(p.note));
 
     const std::vector<Message> messages = messages_of(compiler_output, base_dir);
     std::vector<std::string> out;

@@ -6,8 +6,8 @@
 
 #include "course/advice/names.h"
 #include "course/grading/grade.h"
-#include "course/grading/report.h"
 #include "course/process/process.h"
+#include "course/report/report.h"
 #include "course/runner/runner.h"
 #include "course/sessions/sessions.h"
 #include "course/support/text.h"

@@ -10,16 +10,15 @@
 // locale, so a recording made on one machine checks on another.
 #include "course.h"
 
-#include "course/grading/report.h"
-#include "course/sessions/check.h"
-#include "course/sessions/record.h"
+#include "course/checking/check.h"
+#include "course/checking/record.h"
+#include "course/report/report.h"
 #include "course/support/text.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <unistd.h>
 
 namespace course::cli {
 
@@ -50,22 +49,26 @@ int check_sessions(const std::string& name, const Sessions& s, const std::string
     return 1;
 }
 
-// Program NAME (its path PROGRAM) held to FILE, or recorded into it.
+// Program NAME (its path PROGRAM) held to FILE, or recorded into it; the
+// messages name the file SHOWN.
 int sessions_of(bool recording, const std::string& name, const std::string& file,
-                const std::string& program)
+                const std::string& shown, const std::string& program)
 {
     try {
-        if (recording)
-            return record(name, file, program);
+        if (recording) {
+            const Recording done = record(name, file, shown, program);
+            std::cerr << done.text << std::flush;
+            return done.status;
+        }
         if (!std::ifstream(file).good()) {
             // record would take what the program writes now for the truth:
             // right for a teacher's own solution, never for a student's.
-            say({name + " has no recorded sessions (" + file +
+            say({name + " has no recorded sessions (" + shown +
                      "). A student's program is checked against an exercise with: ./course "
                      "grade EXERCISE FOLDER. Your own solution's output becomes its cases with: "
                      "./course record " +
                      name,
-                 "у " + name + " нет записанных сеансов (" + file +
+                 "у " + name + " нет записанных сеансов (" + shown +
                      "). Программу ученика проверяют по заданию так: ./course grade ЗАДАНИЕ "
                      "ПАПКА. Вывод вашего собственного решения становится его случаями так: "
                      "./course record " +
@@ -76,7 +79,7 @@ int sessions_of(bool recording, const std::string& name, const std::string& file
         std::error_code ec;
         const std::string sources =
             std::filesystem::absolute(std::filesystem::path(file).parent_path(), ec).string();
-        return check_sessions(name, read_sessions(file), program, sources);
+        return check_sessions(name, read_sessions(file, shown), program, sources);
     } catch (const SessionsError& e) {
         std::cerr << e.what() << "\n";
         return 2;
@@ -103,12 +106,10 @@ int sessions_of_program(Course& course, bool recording, const std::string& arg, 
     course.install(PackageSet::Sandbox);
     if (!course.build_for_run(found))
         return 1;
-    // From the course's directory, so that the file is named from there.
-    if (chdir(course.dir().c_str()) != 0)
-        return 2;
-    const int status = sessions_of(recording, found.name, found.dir + "/sessions.txt",
-                                   course.build().program(found.name));
-    return chdir(course.user_dir().c_str()) == 0 ? status : 2;
+    // The file is named as from the course's directory.
+    const std::string shown = found.dir + "/sessions.txt";
+    return sessions_of(recording, found.name, course.dir() + "/" + shown, shown,
+                       course.build().program(found.name));
 }
 
 }  // namespace
@@ -121,7 +122,7 @@ bool sessions_file_form(const std::vector<std::string>& args)
 int check_command(std::optional<Course>& course, const std::vector<std::string>& args)
 {
     if (sessions_file_form(args))
-        return sessions_of(false, args[4], args[1], args[3]);
+        return sessions_of(false, args[4], args[1], args[1], args[3]);
     if (!course)
         return started_without_the_script("check");
     std::vector<std::string> names = args;
@@ -151,7 +152,7 @@ int check_command(std::optional<Course>& course, const std::vector<std::string>&
 int record_command(std::optional<Course>& course, const std::vector<std::string>& args)
 {
     if (sessions_file_form(args))
-        return sessions_of(true, args[4], args[1], args[3]);
+        return sessions_of(true, args[4], args[1], args[1], args[3]);
     if (!course)
         return started_without_the_script("record");
     return sessions_of_program(*course, true, args[0], 1) == 0 ? 0 : 1;

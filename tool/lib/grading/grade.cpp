@@ -11,13 +11,13 @@
 // the compile.
 #include "course/grading/grade.h"
 
-#include "course/grading/pool.h"
-#include "course/grading/report.h"
+#include "course/checking/check.h"
 #include "course/process/proc.h"
+#include "course/report/report.h"
 #include "course/runner/runner.h"
-#include "course/sessions/check.h"
 #include "course/sessions/sessions.h"
 #include "course/support/messages.h"
+#include "course/support/pool.h"
 #include "course/support/text.h"
 
 #include <algorithm>
@@ -418,43 +418,6 @@ GradedClass grade_order(const Order& cmd)
 }
 
 }  // namespace
-
-std::vector<std::string> row_names(const std::vector<fs::path>& folders)
-{
-    // Each row takes as many of its path's last parts as tell it from every
-    // other row: "ivanov", or "group1/ivanov" beside "group2/ivanov".
-    auto parts = [](const fs::path& p) {
-        std::vector<std::string> v;
-        for (const auto& part : p.lexically_normal())
-            if (!part.empty() && part != "/" && part != ".")
-                v.push_back(part.string());
-        return v;
-    };
-    auto last = [](const std::vector<std::string>& v, std::size_t n) {
-        std::string name;
-        for (std::size_t i = v.size() - std::min(n, v.size()); i < v.size(); ++i)
-            name += (name.empty() ? "" : "/") + v[i];
-        return name;
-    };
-    std::vector<std::vector<std::string>> all;
-    all.reserve(folders.size());
-    for (const fs::path& f : folders)
-        all.push_back(parts(f));
-    std::vector<std::string> names;
-    names.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        std::size_t n = 1;
-        for (;; ++n) {
-            bool alike = false;
-            for (std::size_t j = 0; j < all.size() && !alike; ++j)
-                alike = j != i && last(all[j], n) == last(all[i], n);
-            if (!alike || n >= all[i].size())
-                break;
-        }
-        names.push_back(last(all[i], n));
-    }
-    return names;
-}
 
 GradedClass grade_class(const GradeRequest& request)
 {

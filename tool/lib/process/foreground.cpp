@@ -1,3 +1,5 @@
+// Commands run for the user as a shell runs them (foreground.h): found on
+// PATH, started with posix_spawn in the tool's process group, waited for.
 #include "course/process/foreground.h"
 
 #include "internal.h"
@@ -10,11 +12,29 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace course {
+
+std::string find_in_path(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (dir.empty())
+            continue;
+        std::string candidate = dir;
+        candidate += '/';
+        candidate += name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "course/support/files.h"
 
 #include <algorithm>
-#include <dirent.h>
+#include <filesystem>
 #include <regex>
 #include <set>
-#include <sys/stat.h>
+#include <system_error>
 
 #ifndef COURSE_CATALOG_FILE
 #error "COURSE_CATALOG_FILE must name the list the configure writes (cmake/programs.cmake)"
@@ -37,22 +37,20 @@ std::vector<std::string> fields_of(std::string_view line)
                         where + what.ru + "; настройте сборку заново"});
 }
 
+namespace fs = std::filesystem;
+
 struct Stamp {
     bool exists = false;
-    timespec time{};
+    fs::file_time_type time{};
 };
 
 Stamp stamp_of(const std::string& path)
 {
-    struct stat st = {};
-    if (stat(path.c_str(), &st) != 0)
+    std::error_code ec;
+    const fs::file_time_type time = fs::last_write_time(path, ec);
+    if (ec)
         return {};
-    return {true, st.st_mtim};
-}
-
-bool newer(const timespec& a, const timespec& b)
-{
-    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    return {true, time};
 }
 
 // What DIR/*/FILE finds now, as DIR/SUB/FILE, sorted; only a SUB that the
@@ -67,19 +65,16 @@ std::vector<std::string> scan(const std::string& course_dir, const std::string& 
     const std::string dir = pattern.substr(0, star);
     const std::string file = pattern.substr(star + 3);
     const std::string at = course_dir + "/";
-    DIR* d = opendir((at + dir).c_str());
-    if (d == nullptr)
-        return found;
-    while (const dirent* e = readdir(d)) {
-        const std::string sub = e->d_name;
-        if (sub == "." || sub == ".." || !rule.admits(sub))
+    std::error_code ec;
+    for (fs::directory_iterator it(at + dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string sub = it->path().filename().string();
+        if (!rule.admits(sub))
             continue;
         std::string path = dir;
         path.append("/").append(sub).append("/").append(file);
         if (stamp_of(at + path).exists)
             found.push_back(path);
     }
-    closedir(d);
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -284,7 +279,7 @@ bool catalog_current(const std::string& build_dir, const std::string& course_dir
     const std::string at = course_dir + "/";
     for (const std::string& input : c.inputs) {
         const Stamp s = stamp_of(at + input);
-        if (s.exists && newer(s.time, list.time))
+        if (s.exists && s.time > list.time)
             return false;
     }
     for (const Catalog::Scan& s : c.scans)

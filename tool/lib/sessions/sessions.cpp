@@ -367,14 +367,15 @@ Sessions parse_sessions(std::string_view text, const std::string& file)
     return s;
 }
 
-Sessions read_sessions(const std::string& file)
+Sessions read_sessions(const std::string& file, const std::string& shown)
 {
+    const std::string& name = shown.empty() ? file : shown;
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw SessionsError(file + localized({": cannot be read", ": не удаётся прочитать"}));
+        throw SessionsError(name + localized({": cannot be read", ": не удаётся прочитать"}));
     std::ostringstream text;
     text << in.rdbuf();
-    return parse_sessions(text.str(), file);
+    return parse_sessions(text.str(), name);
 }
 
 std::string format_sessions(const Sessions& s)

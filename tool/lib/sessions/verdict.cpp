@@ -1,7 +1,7 @@
 // The verdicts' one vocabulary (verdict.h).
 #include "course/sessions/verdict.h"
 
-#include "course/runner/limits.h"
+#include "course/limits/limits.h"
 #include "course/support/messages.h"
 
 namespace course {

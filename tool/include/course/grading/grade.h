@@ -24,7 +24,7 @@
 // prepare_process() (process.h), and not from several threads at once.
 #pragma once
 
-#include "course/grading/report.h"
+#include "course/report/report.h"
 #include "course/support/messages.h"
 
 #include <filesystem>
@@ -67,9 +67,5 @@ struct GradedClass {
 };
 
 GradedClass grade_class(const GradeRequest& request);
-
-// The rows' names for these folders (absolute, each once): the folder's
-// name, with as many of its parents as tell it from the others.
-std::vector<std::string> row_names(const std::vector<std::filesystem::path>& folders);
 
 }  // namespace course

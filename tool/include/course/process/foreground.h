@@ -20,6 +20,10 @@
 
 namespace course {
 
+// The full path of the executable NAME in a directory of PATH (or of
+// "/usr/bin:/bin" where PATH is unset); empty when there is none. Thread-safe.
+std::string find_in_path(const std::string& name);
+
 struct Command {
     std::string program;               // a path, or a name looked for on PATH
     std::vector<std::string> args;     // without argv[0]

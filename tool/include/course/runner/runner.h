@@ -1,6 +1,6 @@
 // Runs a program that may be wrong in every way (an endless loop, a flood of
 // output, memory without end, a crash) within its limits (limits.h), and
-// says how it ended: on pipes with the given input, or on a watched terminal
+// says how it ended (ending.h): on pipes with the given input, or on a watched terminal
 // that types the input as the program asks for it. Everything the program
 // starts ends with the run. check, record and grade run a student's program
 // only so; the Linux implementation is tool/lib/runner/linux/.
@@ -20,9 +20,10 @@
 // prepare_process() (process.h); a Typist is called on the running thread.
 #pragma once
 
+#include "course/limits/ending.h"
+#include "course/limits/limits.h"
 #include "course/process/foreground.h"
 #include "course/process/process.h"
-#include "course/runner/limits.h"
 
 #include <functional>
 #include <optional>
@@ -34,27 +35,6 @@ namespace course {
 
 struct SandboxError : std::runtime_error {
     using std::runtime_error::runtime_error;
-};
-
-// How a run ended.
-enum class Ending : unsigned char {
-    Exited,   // by itself, with `code`
-    Signal,   // killed by `signal` (a crash: SIGSEGV, SIGFPE, SIGABRT, ...)
-    Time,     // stopped at the limit of processor time
-    Wait,     // stopped at the limit of time by the clock: it slept or waited
-    Output,   // stopped at the output cap
-    Memory,   // stopped at the memory cap
-    Stopped,  // stopped by its Typist, which had nothing more to type
-};
-
-struct LimitedRun {
-    std::string out;           // standard output (the terminal's screen), at most the cap
-    std::string err;           // standard error, at most the cap
-    std::size_t out_more = 0;  // bytes written past the cap and not kept
-    std::size_t err_more = 0;  // the same for standard error
-    Ending ending = Ending::Exited;
-    int code = 0;    // Exited
-    int signal = 0;  // Signal
 };
 
 // How the memory cap is held: by the kernel, in a cgroup of the run's own
@@ -75,15 +55,6 @@ enum class Asked : unsigned char { Input, Key };
 using Typist = std::function<std::optional<std::string>(Asked asked, std::size_t screen)>;
 LimitedRun run_on_terminal(const Spawn& program, const Typist& typist, const Limits& limits,
                            MemoryCap wanted = MemoryCap::Cgroup);
-
-// How the run ended, in plain words and the user's language, for what is not
-// an exit with status 0; empty for that. For example "used more than 5 s of
-// processor time: an endless loop, or work far longer than the case needs",
-// or "segmentation fault (SIGSEGV): it read or wrote memory that is not its
-// own".
-std::string describe_ending(const LimitedRun& run, const Limits& limits);
-// The same in the language asked for, whatever the user's is.
-std::string describe_ending(const LimitedRun& run, const Limits& limits, bool in_russian);
 
 // A command of the user's that lets a process of its own go on (the Qt
 // pair's launcher and its receiver), in the foreground as run_foreground()

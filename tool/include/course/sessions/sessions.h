@@ -17,7 +17,7 @@
 // Sessions to read it.
 #pragma once
 
-#include "course/runner/limits.h"
+#include "course/limits/limits.h"
 
 #include <stdexcept>
 #include <string>
@@ -88,7 +88,9 @@ struct SessionsError : std::runtime_error {
 };
 
 Sessions parse_sessions(std::string_view text, const std::string& file);
-Sessions read_sessions(const std::string& file);  // throws SessionsError
+// Throws SessionsError. SHOWN: the file's name in its messages, where that
+// is not FILE (a path from elsewhere than the user's directory).
+Sessions read_sessions(const std::string& file, const std::string& shown = {});
 std::string format_sessions(const Sessions& s);
 // TEXT as the file writes it, quotes included.
 std::string quote(std::string_view bytes);

@@ -30,27 +30,15 @@
 // has called prepare_process() (process.h).
 #pragma once
 
+#include "course/limits/limits.h"
 #include "course/process/process.h"
-#include "course/runner/limits.h"
 #include "course/runner/runner.h"
+#include "course/sessions/case_result.h"
 #include "course/sessions/sessions.h"
-#include "course/sessions/verdict.h"
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace course {
-
-struct CaseResult {
-    Verdict verdict = Verdict::None;
-    std::string reason;  // the fault in plain words, in the user's language
-    LimitedRun run;      // the run on pipes: what the difference is shown from
-    // What a crash was, in plain words and at the student's line (crash.h's
-    // explain()), where the caller knows the program's sources; empty
-    // otherwise.
-    std::vector<std::string> explained;
-};
 
 // The program as the tool runs it: LANG=C.UTF-8 whatever the user's locale,
 // so a recording made on one machine checks on another.
@@ -65,23 +53,11 @@ CaseResult check_case(const std::string& program, const Case& c, const Limits& l
 // editing key. A case that cannot is held to its bytes only.
 bool typeable(const Case& c);
 
-// Where in the output a mark stands, in words: "after \"LINE\"", the last
-// line written by then (or "before it writes anything").
-std::string place_in(std::string_view output, std::size_t at);
-
 // The program's run on a watched pseudo-terminal with the case's input, in
 // a sandbox of its own, within the limits (runner.h, run_on_terminal): each
 // `in` typed where it asks, a key where it waits for one, the end of input
 // (Ctrl-D) where it reads past the case's input; stopped (Ending::Stopped)
 // where it keeps asking after that.
-struct TerminalRun {
-    LimitedRun run;  // `out` is the screen (the terminal adds nothing), `err` standard error
-    // What it did besides writing, in order. Reads past the input after
-    // the first (each finds the end of input again) are left out.
-    std::vector<Mark> marks;
-    // Whether it ended by itself (with any status, or a crash).
-    bool ended() const { return run.ending == Ending::Exited || run.ending == Ending::Signal; }
-};
 TerminalRun run_case_on_terminal(const std::string& program, const Case& c, const Limits& limits);
 
 }  // namespace course

@@ -1,10 +1,9 @@
 // The three ways report.h writes a class's results.
-#include "course/grading/report.h"
+#include "course/report/report.h"
 
 #include "course/advice/crash.h"
-
 #include "course/sessions/difference.h"
-#include "course/sessions/record.h"
+#include "course/sessions/shown.h"
 #include "course/support/messages.h"
 #include "course/support/text.h"
 
@@ -236,6 +235,43 @@ std::string html_escape(std::string_view text)
     return out;
 }
 
+std::vector<std::string> row_names(const std::vector<std::filesystem::path>& folders)
+{
+    // Each row takes as many of its path's last parts as tell it from every
+    // other row: "ivanov", or "group1/ivanov" beside "group2/ivanov".
+    auto parts = [](const std::filesystem::path& p) {
+        std::vector<std::string> v;
+        for (const auto& part : p.lexically_normal())
+            if (!part.empty() && part != "/" && part != ".")
+                v.push_back(part.string());
+        return v;
+    };
+    auto last = [](const std::vector<std::string>& v, std::size_t n) {
+        std::string name;
+        for (std::size_t i = v.size() - std::min(n, v.size()); i < v.size(); ++i)
+            name += (name.empty() ? "" : "/") + v[i];
+        return name;
+    };
+    std::vector<std::vector<std::string>> all;
+    all.reserve(folders.size());
+    for (const std::filesystem::path& f : folders)
+        all.push_back(parts(f));
+    std::vector<std::string> names;
+    names.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        std::size_t n = 1;
+        for (;; ++n) {
+            bool alike = false;
+            for (std::size_t j = 0; j < all.size() && !alike; ++j)
+                alike = j != i && last(all[j], n) == last(all[i], n);
+            if (!alike || n >= all[i].size())
+                break;
+        }
+        names.push_back(last(all[i], n));
+    }
+    return names;
+}
+
 std::string table_text(const Grades& g)
 {
     auto table = cells(g);
@@ -329,12 +365,12 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
     }
     for (std::size_t i = 1; i < r.explained.size(); ++i)
         out += "  " + r.explained[i] + "\n";
-    if (!r.run.err.empty())
-        out +=
-            (r.explained.empty() ? localized({"  on standard error:\n", "  в поток ошибок:\n"})
-                                 : localized({"  the report as it was written (standard error):\n",
-                                              "  отчёт, как он был выведен (поток ошибок):\n"})) +
-            r.run.err + (r.run.err.back() == '\n' ? "" : "\n");
+    if (r.explained.empty())
+        out += error_text(r.run.err);
+    else if (!r.run.err.empty())
+        out += localized({"  the report as it was written (standard error):\n",
+                          "  отчёт, как он был выведен (поток ошибок):\n"}) +
+               r.run.err + (r.run.err.back() == '\n' ? "" : "\n");
     // The program's words, and the folder's name, reach the terminal as text.
     return visible(out);
 }

@@ -12,10 +12,11 @@
 // from several threads at once.
 #pragma once
 
-#include "course/sessions/check.h"
+#include "course/sessions/case_result.h"
 #include "course/sessions/sessions.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,7 @@ namespace course {
 
 // One student's submission, graded.
 struct Graded {
-    std::string student;  // the row's name (grade.h's row_names)
+    std::string student;  // the row's name (row_names)
     std::string folder;   // the path it was given by
     bool built = false;
     // Why it was not built: Build (the compiler's messages) or what is wrong
@@ -42,6 +43,10 @@ struct Grades {
     std::vector<Case> cases;  // the exercise's, in the file's order
     std::vector<Graded> rows;
 };
+
+// The rows' names for these folders (absolute, each once): the folder's
+// name, with as many of its parents as tell it from the others.
+std::vector<std::string> row_names(const std::vector<std::filesystem::path>& folders);
 
 // The terminal's table, its columns aligned by display width; a name's
 // control characters shown as text (text.h's visible).

@@ -1,13 +1,12 @@
 // How a limited run ended, in plain words in both languages: the limits it
 // passed, and what the signal that ended it means for a program.
-#include "course/runner/runner.h"
+#include "course/limits/ending.h"
 
 #include "course/support/messages.h"
 #include "course/support/signals.h"
 
-#include <csignal>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
 
 namespace course {
 
@@ -24,7 +23,7 @@ std::string size_words(std::size_t bytes, bool ru)
     return std::to_string(bytes) + Text{" bytes", " байт"}.in(ru);
 }
 
-std::string seconds_words(ms time, bool ru)
+std::string seconds_words(std::chrono::milliseconds time, bool ru)
 {
     auto count = time.count();
     std::string figure = std::to_string(count / 1000);

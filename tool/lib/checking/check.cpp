@@ -1,37 +1,14 @@
 // A case held to the whole session: its bytes through pipes, then where the
 // program reads and waits on a pseudo-terminal.
-#include "course/sessions/check.h"
+#include "course/checking/check.h"
 
+#include "course/sessions/shown.h"
 #include "course/support/messages.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace course {
-
-namespace {
-
-// A few bytes of output as the sessions file quotes them; a long piece by
-// its end, where a prompt is.
-std::string shown(std::string_view bytes)
-{
-    constexpr std::size_t most = 60;
-    if (bytes.size() <= most)
-        return quote(bytes);
-    return "…" + quote(bytes.substr(bytes.size() - most));
-}
-
-}  // namespace
-
-std::string place_in(std::string_view output, std::size_t at)
-{
-    std::string_view before = output.substr(0, std::min(at, output.size()));
-    if (before.empty())
-        return localized({"before it writes anything", "до всякого вывода"});
-    std::size_t start = before.find_last_of('\n', before.size() - 2);
-    start = start == std::string_view::npos ? 0 : start + 1;
-    return localized({"after ", "после "}) + shown(before.substr(start));
-}
 
 namespace {
 
@@ -61,7 +38,7 @@ CaseResult compare(const Case& c, const std::string& output, const std::vector<M
         CaseResult r;
         const std::string where = place_in(output, s.at), case_where = place_in(output, e.at);
         const auto between = [&](std::size_t from, std::size_t to) {
-            return shown(std::string_view(output).substr(from, to - from));
+            return output_piece(std::string_view(output).substr(from, to - from));
         };
         // The mark that comes first tells what went wrong.
         const bool seen_first = s.kind != none.kind && (e.kind == none.kind || s.at <= e.at);

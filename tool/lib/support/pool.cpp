@@ -1,6 +1,6 @@
 // The job queue that grade's worker threads share: jobs taken in turn,
 // a queue held open for jobs still to come, stopped at will.
-#include "course/grading/pool.h"
+#include "course/support/pool.h"
 
 #include <thread>
 #include <vector>
