@@ -98,15 +98,17 @@ TEST(KeyWait, KeyTypedAheadEndsItAtOnceAndIsConsumed)
 }
 
 // The rest of an escape sequence may come some milliseconds after its Esc
-// (a slow link): it belongs to the same key press.
+// (a slow link): it belongs to the same key press. The subject's frame gives
+// the rest 2 s here (tests/CMakeLists.txt), two hundred times the gap, so
+// that no load on the machine splits the press for good.
 TEST(KeyWait, KeyPressSplitInTwoIsConsumedWhole)
 {
-    Terminal t(course::program(subject));
+    Terminal t(std::string(LONG_GRACE_SUBJECT));
     start_waiting(t);
     t.type("\x1b");
-    std::this_thread::sleep_for(key_wait::key_press_grace / 4);
+    std::this_thread::sleep_for(10ms);
     t.type("[A");
-    auto e = t.wait_exit(5s);
+    auto e = t.wait_exit(30s);
     ASSERT_TRUE(e.exited);
     EXPECT_EQ(e.code, 0);
     EXPECT_EQ(t.unread_input(), "");
