@@ -1,4 +1,4 @@
-// A class's results as ./course grade writes them (tool/lib/grading/report):
+// A class's results as ./course grade writes them (tool/lib/report/report.cpp):
 // the columns a name takes on a terminal, the table aligned by them, a CSV
 // field and a page's text escaped, and the words of the verdicts. The
 // tool's messages are in English here (CTest sets COURSE_LANGUAGE=en).
