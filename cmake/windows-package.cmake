@@ -3,8 +3,9 @@
 #   cmake --build --preset mingw && cpack --preset mingw
 #   -> build/mingw/course-<version>-win64.zip, with bin/<lesson>.exe
 #
-# The mingw preset hands this file to project() (CMAKE_PROJECT_INCLUDE), so
-# the Linux builds stay without packaging. Each lesson installs itself into
+# The mingw preset hands this file to the course's project()
+# (CMAKE_PROJECT_course_INCLUDE: not to GoogleTest's, which its tests build),
+# so the Linux builds stay without packaging. Each lesson installs itself into
 # bin/ (add_lesson); the .exe files are linked statically and need nothing
 # else on the student's machine.
 set(CPACK_GENERATOR ZIP)
