@@ -2,11 +2,9 @@
 // clone of the repository would have (a fresh clone, as far as the script can
 // tell), so that no case changes the checkout; the copy is removed at the end.
 // The fixture runs the script there and edits the copy's files.
-//
-// The test program must define COURSE_SOURCE_DIR as the repository's
-// directory.
 #pragma once
 
+#include "build_paths.h"
 #include "course/support/files.h"
 #include "harness.h"
 
@@ -22,10 +20,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#ifndef COURSE_SOURCE_DIR
-#error "COURSE_SOURCE_DIR must name the repository's directory"
-#endif
 
 namespace course_tree {
 
@@ -48,13 +42,15 @@ protected:
         std::string git = course::find_in_path("git");
         if (git.empty())
             GTEST_SKIP() << "git is needed to list the repository's files";
-        auto tracked = course::run(
-            course::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z", "--cached"}), "");
+        auto tracked = course::run(course::Spawn(git, {"-C", course::build_paths::repository,
+                                                       "ls-files", "-z", "--cached"}),
+                                   "");
         if (tracked.exit.code != 0)
             GTEST_SKIP() << "not a git checkout: " << tracked.err;
-        auto others = course::run(course::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z",
-                                                      "--others", "--exclude-standard"}),
-                                  "");
+        auto others =
+            course::run(course::Spawn(git, {"-C", course::build_paths::repository, "ls-files", "-z",
+                                            "--others", "--exclude-standard"}),
+                        "");
         std::set<std::string> tracked_tops;
         std::string listed = tracked.out;
         for (std::istringstream names(tracked.out); std::getline(names, name, '\0');)
@@ -68,7 +64,7 @@ protected:
         dir_ = tmpl;
         std::istringstream names(listed);
         while (std::getline(names, name, '\0')) {
-            fs::path from = fs::path(COURSE_SOURCE_DIR) / name;
+            fs::path from = fs::path(course::build_paths::repository) / name;
             // Deleted and not yet committed; or listed again, as in a merge.
             if (!fs::is_regular_file(from) || fs::exists(dir_ / name))
                 continue;
@@ -135,8 +131,8 @@ protected:
     {
         if (access("/usr/bin/ccache", X_OK) != 0)
             return;
-        env.push_back("CMAKE_CXX_COMPILER_LAUNCHER=" COURSE_SOURCE_DIR
-                      "/tests/harness/tree_compiler");
+        env.push_back(std::string("CMAKE_CXX_COMPILER_LAUNCHER=") +
+                      course::build_paths::repository + "/tests/harness/tree_compiler");
         env.push_back(std::string("COURSE_TREE_SHARE=") + (share_compiles_ ? "all" : "tool"));
         env.push_back("CCACHE_DIR=" + course::build_dir() + "/ccache");
         env.push_back("CCACHE_BASEDIR=" + dir_.string());
