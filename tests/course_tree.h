@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -120,8 +121,10 @@ protected:
 
     // Every copy builds the same sources with the same flags: with ccache,
     // where it is installed, each is compiled once for all the copies of a
-    // test run. The cache lies in the tests' build; paths are seen from the
-    // copy, so that one copy's objects serve another's. (The objects' debug
+    // test run, and of the runs after it. The cache is the one the presets
+    // compile through (compiler_cache_dir()), so that a fresh clone's copies
+    // find the objects of the last run's; paths are seen from the copy, so
+    // that one copy's objects serve another's. (The objects' debug
     // information then names the first copy's files, and the compiler's
     // messages name them relative to the copy: a test that reads either
     // turns share_compiles_ off, and then only the course's tool, which
@@ -134,11 +137,31 @@ protected:
         env.push_back(std::string("CMAKE_CXX_COMPILER_LAUNCHER=") +
                       course::build_paths::repository + "/tests/harness/tree_compiler");
         env.push_back(std::string("COURSE_TREE_SHARE=") + (share_compiles_ ? "all" : "tool"));
-        env.push_back("CCACHE_DIR=" + course::build_dir() + "/ccache");
+        env.push_back("CCACHE_DIR=" + compiler_cache_dir());
         env.push_back("CCACHE_BASEDIR=" + dir_.string());
         env.push_back("CCACHE_NOHASHDIR=true");
     }
     bool share_compiles_ = true;
+
+    // ccache's cache as this test's own environment names it, which is the
+    // presets' (~/.cache/ccache unless CCACHE_DIR or ccache's configuration
+    // says otherwise): a child gets none of that environment of ours.
+    static const std::string& compiler_cache_dir()
+    {
+        static const std::string dir = [] {
+            course::Env env;
+            for (const char* name :
+                 {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "CCACHE_DIR", "CCACHE_CONFIGPATH"}) {
+                if (const char* value = std::getenv(name))
+                    env.push_back(std::string(name) + "=" + value);
+            }
+            auto r = course::run(course::Spawn("/usr/bin/ccache", {"-k", "cache_dir"}, env), "");
+            std::string found = r.out.substr(0, r.out.find('\n'));
+            EXPECT_TRUE(r.exit.code == 0 && !found.empty()) << "ccache -k cache_dir: " << r.err;
+            return found;
+        }();
+        return dir;
+    }
 
     course::Result run(std::vector<std::string> args, std::string_view input = "",
                        course::Env env = course::utf8_env()) const
