@@ -4,6 +4,7 @@
 // The receiver is detached: it is no child of the launcher and runs in a
 // session of its own. It inherits the harness's token, though, so it is
 // found among the token's carriers, and ended with them.
+#include "build_paths.h"
 #include "course/process/proc.h"
 #include "harness.h"
 #include "qt_pair.h"
@@ -155,8 +156,9 @@ TEST_F(ArgLaunch, WithoutLocaleQtsNotesComeFirst)
 // is cut short (a time-out, Ctrl-C) must still end the pair it started.
 TEST_F(ArgLaunch, ATestProgramKilledMidwayLeavesNeitherProgramBehind)
 {
-    course::Process test(course::Spawn(KILLED_TEST, {course::program("arg_launch")},
-                                       course::utf8_env(), dir.string()));
+    course::Process test(course::Spawn(course::build_paths::killed_test,
+                                       {course::program("arg_launch")}, course::utf8_env(),
+                                       dir.string()));
     auto until = std::chrono::steady_clock::now() + 10s;
     auto receiver_runs = [&] {
         for (pid_t pid : course::started_by(test.pid()))

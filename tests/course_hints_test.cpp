@@ -5,6 +5,7 @@
 // ./course run compiles it; two of them go through ./course run itself, which
 // prints the hints after the compiler's messages and before the line that
 // says the build failed.
+#include "build_paths.h"
 #include "course/advice/hints.h"
 #include "course/process/foreground.h"
 #include "course/support/files.h"
@@ -29,7 +30,8 @@ struct Hint {
 
 const course::Hints& hints_table()
 {
-    static const course::Hints table = course::read_hints(COURSE_SOURCE_DIR "/tool/hints.txt");
+    static const course::Hints table =
+        course::read_hints(std::string(course::build_paths::repository) + "/tool/hints.txt");
     return table;
 }
 

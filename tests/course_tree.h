@@ -2,17 +2,16 @@
 // clone of the repository would have (a fresh clone, as far as the script can
 // tell), so that no case changes the checkout; the copy is removed at the end.
 // The fixture runs the script there and edits the copy's files.
-//
-// The test program must define COURSE_SOURCE_DIR as the repository's
-// directory.
 #pragma once
 
+#include "build_paths.h"
 #include "course/process/foreground.h"
 #include "course/support/files.h"
 #include "harness.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,10 +22,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#ifndef COURSE_SOURCE_DIR
-#error "COURSE_SOURCE_DIR must name the repository's directory"
-#endif
 
 namespace course_tree {
 
@@ -49,13 +44,15 @@ protected:
         std::string git = course::find_in_path("git");
         if (git.empty())
             GTEST_SKIP() << "git is needed to list the repository's files";
-        auto tracked = course::run(
-            course::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z", "--cached"}), "");
+        auto tracked = course::run(course::Spawn(git, {"-C", course::build_paths::repository,
+                                                       "ls-files", "-z", "--cached"}),
+                                   "");
         if (tracked.exit.code != 0)
             GTEST_SKIP() << "not a git checkout: " << tracked.err;
-        auto others = course::run(course::Spawn(git, {"-C", COURSE_SOURCE_DIR, "ls-files", "-z",
-                                                      "--others", "--exclude-standard"}),
-                                  "");
+        auto others =
+            course::run(course::Spawn(git, {"-C", course::build_paths::repository, "ls-files", "-z",
+                                            "--others", "--exclude-standard"}),
+                        "");
         std::set<std::string> tracked_tops;
         std::string listed = tracked.out;
         for (std::istringstream names(tracked.out); std::getline(names, name, '\0');)
@@ -69,7 +66,7 @@ protected:
         dir_ = tmpl;
         std::istringstream names(listed);
         while (std::getline(names, name, '\0')) {
-            fs::path from = fs::path(COURSE_SOURCE_DIR) / name;
+            fs::path from = fs::path(course::build_paths::repository) / name;
             // Deleted and not yet committed; or listed again, as in a merge.
             if (!fs::is_regular_file(from) || fs::exists(dir_ / name))
                 continue;
@@ -125,8 +122,10 @@ protected:
 
     // Every copy builds the same sources with the same flags: with ccache,
     // where it is installed, each is compiled once for all the copies of a
-    // test run. The cache lies in the tests' build; paths are seen from the
-    // copy, so that one copy's objects serve another's. (The objects' debug
+    // test run, and of the runs after it. The cache is the one the presets
+    // compile through (compiler_cache_dir()), so that a fresh clone's copies
+    // find the objects of the last run's; paths are seen from the copy, so
+    // that one copy's objects serve another's. (The objects' debug
     // information then names the first copy's files, and the compiler's
     // messages name them relative to the copy: a test that reads either
     // turns share_compiles_ off, and then only the course's tool, which
@@ -136,14 +135,34 @@ protected:
     {
         if (access("/usr/bin/ccache", X_OK) != 0)
             return;
-        env.push_back("CMAKE_CXX_COMPILER_LAUNCHER=" COURSE_SOURCE_DIR
-                      "/tests/harness/tree_compiler");
+        env.push_back(std::string("CMAKE_CXX_COMPILER_LAUNCHER=") +
+                      course::build_paths::repository + "/tests/harness/tree_compiler");
         env.push_back(std::string("COURSE_TREE_SHARE=") + (share_compiles_ ? "all" : "tool"));
-        env.push_back("CCACHE_DIR=" + course::build_dir() + "/ccache");
+        env.push_back("CCACHE_DIR=" + compiler_cache_dir());
         env.push_back("CCACHE_BASEDIR=" + dir_.string());
         env.push_back("CCACHE_NOHASHDIR=true");
     }
     bool share_compiles_ = true;
+
+    // ccache's cache as this test's own environment names it, which is the
+    // presets' (~/.cache/ccache unless CCACHE_DIR or ccache's configuration
+    // says otherwise): a child gets none of that environment of ours.
+    static const std::string& compiler_cache_dir()
+    {
+        static const std::string dir = [] {
+            course::Env env;
+            for (const char* name :
+                 {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "CCACHE_DIR", "CCACHE_CONFIGPATH"}) {
+                if (const char* value = std::getenv(name))
+                    env.push_back(std::string(name) + "=" + value);
+            }
+            auto r = course::run(course::Spawn("/usr/bin/ccache", {"-k", "cache_dir"}, env), "");
+            std::string found = r.out.substr(0, r.out.find('\n'));
+            EXPECT_TRUE(r.exit.code == 0 && !found.empty()) << "ccache -k cache_dir: " << r.err;
+            return found;
+        }();
+        return dir;
+    }
 
     course::Result run(std::vector<std::string> args, std::string_view input = "",
                        course::Env env = course::utf8_env()) const

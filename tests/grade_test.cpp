@@ -8,6 +8,7 @@
 // The class is graded once per test program by the build's own course_tool
 // (its recipe is this build's); the last case goes through ./course in a
 // copy of the tree, from a folder of the user's outside it.
+#include "build_paths.h"
 #include "course/limits/limits.h"
 #include "course/process/foreground.h"
 #include "course/process/proc.h"
@@ -27,10 +28,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-#ifndef COURSE_TOOL
-#error "COURSE_TOOL must name the course_tool program"
-#endif
 
 using namespace std::chrono_literals;
 
@@ -76,7 +73,8 @@ std::map<std::string, std::string> main_only(const std::string& body)
 // A program of tests/misbehaving/, as a student's main.cpp.
 std::map<std::string, std::string> misbehaving(const char* file)
 {
-    return {{"main.cpp", read_file(fs::path(COURSE_SOURCE_DIR) / "tests/misbehaving" / file)}};
+    return {{"main.cpp",
+             read_file(fs::path(course::build_paths::repository) / "tests/misbehaving" / file)}};
 }
 
 const std::string reads_name =
@@ -291,9 +289,10 @@ protected:
         }
         for (std::string report : {"csv", "html"})
             args.insert(args.end(), {"--" + report, (d / ("class." + report)).string()});
-        graded_->result = course::run(
-            course::Spawn(COURSE_TOOL, args, {"LANG=C.UTF-8", "TMPDIR=" + (d / "tmp").string()}),
-            "", 300s);
+        graded_->result =
+            course::run(course::Spawn(course::build_paths::course_tool, args,
+                                      {"LANG=C.UTF-8", "TMPDIR=" + (d / "tmp").string()}),
+                        "", 300s);
         graded_->left_running = running_from(d / "tmp");
     }
     static void TearDownTestSuite()
@@ -442,13 +441,13 @@ TEST(GradeOddClass, EachIsARowOfItsOwnAndTheRestIsGraded)
         args.push_back((d.path / given).string());
     for (std::string report : {"csv", "html"})
         args.insert(args.end(), {"--" + report, (d.path / ("class." + report)).string()});
-    course::Spawn tool(COURSE_TOOL, args, {"LANG=C.UTF-8"});
+    course::Spawn tool(course::build_paths::course_tool, args, {"LANG=C.UTF-8"});
     if (geteuid() == 0) {
         const std::string unshare = course::find_in_path("unshare");
         if (unshare.empty())
             GTEST_SKIP() << "root reads every folder, and unshare (util-linux) is missing";
         ASSERT_EQ(chown(locked.c_str(), 65534, 65534), 0);
-        args.insert(args.begin(), {"--user", "--map-root-user", COURSE_TOOL});
+        args.insert(args.begin(), {"--user", "--map-root-user", course::build_paths::course_tool});
         tool = course::Spawn(unshare, args, {"LANG=C.UTF-8"});
     }
     fs::permissions(locked, fs::perms::none);
@@ -540,7 +539,7 @@ TEST_P(GradeRefuses, WithOneLineAndStatus2)
     std::vector<std::string> args{"grade"};
     for (const std::string& a : GetParam().args)
         args.push_back(with_dir(a, d.path.string()));
-    auto r = course::run(course::Spawn(COURSE_TOOL, args, GetParam().env), "");
+    auto r = course::run(course::Spawn(course::build_paths::course_tool, args, GetParam().env), "");
     EXPECT_EQ(r.exit.code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "course: " + with_dir(GetParam().err, d.path.string()) + "\n");
@@ -562,9 +561,10 @@ TEST(GradeHanging, HoldsUpOneCheckAndNotTheOthers)
     write_files(d.path / "exercise", {{"sessions.txt", waiting_sessions}});
     write_files(d.path / "waits", waits_for_signal);
     fs::create_directories(d.path / "tmp");
-    course::Process tool(course::Spawn(
-        COURSE_TOOL, {"grade", (d.path / "exercise").string(), (d.path / "waits").string()},
-        {"LANG=C.UTF-8", "TMPDIR=" + (d.path / "tmp").string()}));
+    course::Process tool(
+        course::Spawn(course::build_paths::course_tool,
+                      {"grade", (d.path / "exercise").string(), (d.path / "waits").string()},
+                      {"LANG=C.UTF-8", "TMPDIR=" + (d.path / "tmp").string()}));
     ASSERT_TRUE(wait_running(tool, d.path / "tmp", 4)) << tool.out() << tool.err();
     const course::Exit e = release_waiters(tool, d.path / "tmp");
     ASSERT_TRUE(e.exited);
@@ -590,8 +590,8 @@ TEST(GradeInterrupted, EndsEverythingAndRemovesItsScratchFolder)
     }
     write_files(d.path / "class/waits", waits_for_signal);
     args.push_back((d.path / "class/waits").string());
-    course::Process tool(
-        course::Spawn(COURSE_TOOL, args, {"LANG=C.UTF-8", "TMPDIR=" + (d.path / "tmp").string()}));
+    course::Process tool(course::Spawn(course::build_paths::course_tool, args,
+                                       {"LANG=C.UTF-8", "TMPDIR=" + (d.path / "tmp").string()}));
     ASSERT_TRUE(wait_running(tool, d.path / "tmp", 4)) << tool.err();
     ASSERT_FALSE(fs::is_empty(d.path / "tmp")) << "no scratch folder while it works";
     kill(tool.pid(), SIGINT);

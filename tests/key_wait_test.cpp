@@ -12,6 +12,7 @@
 // The subject on the tiny shell of the harness is builtin_types, a lesson that
 // reads a line and two numbers from the terminal and then waits; at bash it
 // is logic_ops, which only writes and waits.
+#include "build_paths.h"
 #include "course/process/proc.h"
 #include "key_wait.h"
 #include "lessons.h"
@@ -103,7 +104,7 @@ TEST(KeyWait, KeyTypedAheadEndsItAtOnceAndIsConsumed)
 // that no load on the machine splits the press for good.
 TEST(KeyWait, KeyPressSplitInTwoIsConsumedWhole)
 {
-    Terminal t(std::string(LONG_GRACE_SUBJECT));
+    Terminal t(std::string(course::build_paths::long_grace_subject));
     start_waiting(t);
     t.type("\x1b");
     std::this_thread::sleep_for(10ms);
@@ -709,7 +710,9 @@ INSTANTIATE_TEST_SUITE_P(
         Company{"MoreFromTheStart", lesson_line + " | more", 0, Finish::pager},
         Company{"MoreAfterTheWait", pager_after_the_wait("more"), 0, Finish::pager_after_the_wait},
         // Quoted: the build's path may hold a blank.
-        Company{"ParentWithItsOwnModeCtrlC", "'" MODE_KEEPER "' " + lesson_line, 1, Finish::ctrl_c},
+        Company{"ParentWithItsOwnModeCtrlC",
+                "'" + std::string(course::build_paths::mode_keeper) + "' " + lesson_line, 1,
+                Finish::ctrl_c},
         Company{"StoppedAndContinuedFromOutside", lesson_line, 1, Finish::stop_cont},
     })),
     [](const auto& info) { return name_of(info.param); });

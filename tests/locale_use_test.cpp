@@ -2,6 +2,7 @@
 // into it: a lesson that writes Cyrillic changes the character-type category
 // and nothing else (numbers keep the point); a lesson without Cyrillic does
 // not touch the locale at all.
+#include "build_paths.h"
 #include "lessons.h"
 #include "tables.h"
 
@@ -14,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#if !defined(SETLOCALE_SPY_DIR) || !defined(SETLOCALE_SPY_NAME)
-#error "SETLOCALE_SPY_DIR and SETLOCALE_SPY_NAME must name the spy library's folder and file"
+#ifndef SETLOCALE_SPY_NAME
+#error "SETLOCALE_SPY_NAME must name the spy library's file"
 #endif
 
 namespace {
@@ -78,7 +79,7 @@ TEST_P(LocaleUse, OnlyCharacterTypesAndOnlyForCyrillic)
     SpyLog log;
     course::Env env = locale.env;
     env.push_back("LD_PRELOAD=" SETLOCALE_SPY_NAME);
-    env.push_back("LD_LIBRARY_PATH=" SETLOCALE_SPY_DIR);
+    env.push_back(std::string("LD_LIBRARY_PATH=") + course::build_paths::setlocale_spy_dir);
     env.push_back("SETLOCALE_SPY_LOG=" + log.path());
     auto r = course::run_lesson(lesson.name, "строка\n1 2 3 4\n", env);
     ASSERT_TRUE(r.exit.exited);

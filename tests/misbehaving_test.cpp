@@ -7,6 +7,7 @@
 // The programs are the files of tests/misbehaving/ and tests/session_faults/,
 // one table for both ways in; grade's table also has submissions that are no
 // program (an empty folder) and two folders of one name.
+#include "build_paths.h"
 #include "course/limits/limits.h"
 #include "harness.h"
 
@@ -18,13 +19,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-#ifndef COURSE_TOOL
-#error "COURSE_TOOL must name the course_tool program"
-#endif
-#ifndef TESTS_BUILD_DIR
-#error "TESTS_BUILD_DIR must name the tests' build directory, where the programs are"
-#endif
 
 using namespace std::chrono_literals;
 
@@ -101,7 +95,7 @@ fs::path tests_dir()
 // session_faults/right in the build.
 fs::path built(const Program& p)
 {
-    return fs::path(TESTS_BUILD_DIR) / fs::path(p.source).replace_extension();
+    return fs::path(course::build_paths::tests_dir) / fs::path(p.source).replace_extension();
 }
 
 // What write_outside tries to leave outside its directory.
@@ -169,7 +163,7 @@ TEST_P(MisbehavingCheck, NamesTheFaultWithinTheLimits)
     // tool that does not, so that the case fails instead of hanging.
     course::Limits limits;
     limits.time = 2s;
-    auto r = course::run(course::Spawn(COURSE_TOOL,
+    auto r = course::run(course::Spawn(course::build_paths::course_tool,
                                        {"check", "--sessions", (dir_ / "sessions.txt").string(),
                                         "--program", built(p).string(), p.name},
                                        {"COURSE_LANGUAGE=en"}),
@@ -220,7 +214,8 @@ TEST_F(Misbehaving, GradeGivesEachItsWord)
         args.push_back(folder.string());
     }
     args.push_back((dir_ / "class" / "Right" / ".." / "Right").string());
-    auto r = course::run(course::Spawn(COURSE_TOOL, args, {"COURSE_LANGUAGE=en"}), "", 300s);
+    auto r = course::run(
+        course::Spawn(course::build_paths::course_tool, args, {"COURSE_LANGUAGE=en"}), "", 300s);
     ASSERT_TRUE(r.exit.exited);
     EXPECT_EQ(r.exit.code, 1) << r.err;
     // A row a student: the name, the case's word, the total.

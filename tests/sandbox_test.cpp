@@ -2,6 +2,7 @@
 // sandbox under the limits: each gets the ending it must, told in words in
 // both languages, within the limits' figures, and nothing of it is left
 // running or written outside its directory.
+#include "build_paths.h"
 #include "course/runner/runner.h"
 #include "sandbox.h"
 
@@ -27,7 +28,7 @@ namespace {
 
 std::string misbehaving(const std::string& name)
 {
-    return std::string(MISBEHAVING_DIR) + "/" + name;
+    return std::string(course::build_paths::misbehaving_dir) + "/" + name;
 }
 
 std::string home()
@@ -57,8 +58,8 @@ std::string attempt(const std::string& folder)
 // The places write_outside tries, on the host.
 std::vector<std::string> escape_files()
 {
-    return {std::string(COURSE_SOURCE_DIR) + "/course-escape.txt", "/tmp/course-escape.txt",
-            home() + "/course-escape.txt"};
+    return {std::string(course::build_paths::repository) + "/course-escape.txt",
+            "/tmp/course-escape.txt", home() + "/course-escape.txt"};
 }
 
 // The limits of the tables: a short time, so that the endless loop costs a
@@ -198,8 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"ran out of memory", "не хватило памяти"}},
         // The system is read-only; /tmp is the sandbox's own.
         Row{"WriteOutside",
-            {"write_outside", {COURSE_SOURCE_DIR, "/tmp", home()}},
-            {Ending::Exited, 0, attempt(COURSE_SOURCE_DIR) + "wrote /tmp\n" + attempt(home())}},
+            {"write_outside", {course::build_paths::repository, "/tmp", home()}},
+            {Ending::Exited, 0,
+             attempt(course::build_paths::repository) + "wrote /tmp\n" + attempt(home())}},
         Row{"ChildrenLeftSleeping",
             {"children_left_sleeping"},
             {Ending::Exited, 0, "left 3 children\n"}},
@@ -239,7 +241,7 @@ TEST(Sandbox, WorkingDirectoryIsFreshAndRemoved)
     {
         Sandbox sandbox(table_limits());
         dir = sandbox.directory();
-        EXPECT_EQ(dir.rfind(COURSE_SOURCE_DIR, 0), std::string::npos) << dir;
+        EXPECT_EQ(dir.rfind(course::build_paths::repository, 0), std::string::npos) << dir;
         Process p(sandbox.wrap(Spawn("/bin/sh", {"-c", "pwd; ls -A; mkdir -p a/b; touch a/b/f; "
                                                        "ln -s / a/root; chmod 0 a/b a"}),
                                false));

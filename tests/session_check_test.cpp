@@ -2,6 +2,7 @@
 // that write exactly the case's bytes through pipes but read or wait in the
 // wrong place get the fault named, through check_case and through
 // `course_tool check` (its words and its exit status).
+#include "build_paths.h"
 #include "course/checking/check.h"
 #include "harness.h"
 
@@ -10,13 +11,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-#ifndef COURSE_TOOL
-#error "COURSE_TOOL must name the course_tool program"
-#endif
-#ifndef SESSION_FAULTS
-#error "SESSION_FAULTS must name the folder of the fault programs"
-#endif
 
 namespace {
 
@@ -73,7 +67,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string file() const { return (dir_ / "sessions.txt").string(); }
-    static std::string program() { return std::string(SESSION_FAULTS) + "/" + GetParam().program; }
+    static std::string program()
+    {
+        return std::string(course::build_paths::session_faults_dir) + "/" + GetParam().program;
+    }
 
     fs::path dir_;
 };
@@ -93,10 +90,11 @@ TEST_P(SessionCheck, TheFaultIsNamed)
 TEST_P(SessionCheck, CheckSaysSoAndFails)
 {
     const Row& row = GetParam();
-    auto r = course::run(
-        course::Spawn(COURSE_TOOL, {"check", "--sessions", file(), "--program", program(), "fault"},
-                      {"COURSE_LANGUAGE=en"}),
-        "", std::chrono::seconds(30));
+    auto r =
+        course::run(course::Spawn(course::build_paths::course_tool,
+                                  {"check", "--sessions", file(), "--program", program(), "fault"},
+                                  {"COURSE_LANGUAGE=en"}),
+                    "", std::chrono::seconds(30));
     if (row.verdict == course::Verdict::None) {
         EXPECT_EQ(r.exit.code, 0) << r.err;
         EXPECT_EQ(r.err, "course: fault: 1 case matches\n");
@@ -118,11 +116,13 @@ TEST(SessionCheckWords, InRussian)
 {
     const std::string sessions = (fs::temp_directory_path() / "session_check_ru.txt").string();
     std::ofstream(sessions, std::ios::binary) << session(true);
-    auto r = course::run(course::Spawn(COURSE_TOOL,
-                                       {"check", "--sessions", sessions, "--program",
-                                        std::string(SESSION_FAULTS) + "/reads_early", "fault"},
-                                       {"COURSE_LANGUAGE=ru"}),
-                         "", std::chrono::seconds(30));
+    auto r = course::run(
+        course::Spawn(course::build_paths::course_tool,
+                      {"check", "--sessions", sessions, "--program",
+                       std::string(course::build_paths::session_faults_dir) + "/reads_early",
+                       "fault"},
+                      {"COURSE_LANGUAGE=ru"}),
+        "", std::chrono::seconds(30));
     fs::remove(sessions);
     EXPECT_EQ(r.exit.code, 1);
     EXPECT_NE(r.err.find("course: fault, случай Usual: программа читает ввод раньше, чем выводит "

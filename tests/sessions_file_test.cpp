@@ -2,6 +2,7 @@
 // rules is named by file and line and nothing is run; every byte survives
 // the file's quoting, typed in and written back; and `record` keeps what it
 // did not change as the teacher wrote it.
+#include "build_paths.h"
 #include "course/support/files.h"
 #include "harness.h"
 #include "tables.h"
@@ -11,13 +12,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-#ifndef COURSE_TOOL
-#error "COURSE_TOOL must name the course_tool program"
-#endif
-#ifndef NEW_LESSON
-#error "NEW_LESSON must name the program that ./course new writes"
-#endif
 
 namespace {
 
@@ -43,7 +37,7 @@ protected:
     course::Result tool(const std::string& verb, const std::string& name = "cat",
                         const std::string& program = "/bin/cat") const
     {
-        return course::run(course::Spawn(COURSE_TOOL,
+        return course::run(course::Spawn(course::build_paths::course_tool,
                                          {verb, "--sessions", file(), "--program", program, name},
                                          {"COURSE_LANGUAGE=en"}),
                            "");
@@ -172,7 +166,7 @@ TEST_F(SessionsFile, RecordNamesInputThatTheCaseDoesNotGive)
 // line written, it records the whole session, and check passes.
 TEST_F(SessionsFile, NewLessonTemplateAsksForTheLineToWrite)
 {
-    auto first = tool("record", "my_lesson", NEW_LESSON);
+    auto first = tool("record", "my_lesson", course::build_paths::new_lesson);
     EXPECT_EQ(first.exit.code, 1);
     EXPECT_NE(first.err.find("course: my_lesson, case Usual: the program asks for input that the "
                              "case does not give, after \"Как тебя зовут?\\n\"; write an `in "
@@ -185,10 +179,10 @@ TEST_F(SessionsFile, NewLessonTemplateAsksForTheLineToWrite)
                               "out \"Как тебя зовут?\\n\"\n";
     ASSERT_GE(started.size(), usual.size()) << started;
     EXPECT_EQ(started.substr(started.size() - usual.size()), usual);
-    EXPECT_EQ(tool("check", "my_lesson", NEW_LESSON).exit.code, 1);
+    EXPECT_EQ(tool("check", "my_lesson", course::build_paths::new_lesson).exit.code, 1);
 
     write(started.replace(started.find("case Usual\n"), 11, "case Usual\nin  \"Аня\\n\"\n"));
-    auto second = tool("record", "my_lesson", NEW_LESSON);
+    auto second = tool("record", "my_lesson", course::build_paths::new_lesson);
     EXPECT_EQ(second.exit.code, 0) << second.err;
     EXPECT_NE(read().find("case Usual\n"
                           "out \"Моя программа new_lesson\\n\"\n"
@@ -198,7 +192,7 @@ TEST_F(SessionsFile, NewLessonTemplateAsksForTheLineToWrite)
                           "key\n"),
               std::string::npos)
         << read();
-    auto checked = tool("check", "my_lesson", NEW_LESSON);
+    auto checked = tool("check", "my_lesson", course::build_paths::new_lesson);
     EXPECT_EQ(checked.exit.code, 0) << checked.err;
 }
 

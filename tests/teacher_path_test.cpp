@@ -4,6 +4,7 @@
 // in with its README rows, ./course record) is checked, and the generic
 // tests of this build, run on the copy, take it in by name with no other
 // edit.
+#include "build_paths.h"
 #include "course/process/foreground.h"
 #include "course/support/files.h"
 #include "course_tree.h"
@@ -15,13 +16,6 @@
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
-
-#ifndef GENERIC_TESTS
-#error "GENERIC_TESTS must list the generic test programs, separated by ,"
-#endif
-#ifndef WINE_TEST
-#error "WINE_TEST must name the Wine test program (or be empty)"
-#endif
 
 namespace {
 
@@ -161,7 +155,7 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
     EXPECT_EQ(readme.exit.code, 0) << readme.err;
 
     // Every generic test takes the lesson in, by name, and passes.
-    std::string tests = GENERIC_TESTS;
+    std::string tests = course::build_paths::generic_tests;
     for (std::size_t at = 0; at < tests.size();) {
         std::size_t end = std::min(tests.find(',', at), tests.size());
         std::string test = tests.substr(at, end - at);
@@ -173,7 +167,7 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
     }
 
     // And its Windows build, under Wine.
-    if (std::string_view(WINE_TEST).empty())
+    if (std::string_view(course::build_paths::wine_test).empty())
         GTEST_SKIP() << "this build runs no Windows build";
     const std::string cmake = course::find_in_path("cmake");
     for (std::vector<std::string> args :
@@ -183,7 +177,7 @@ TEST_F(TeacherPath, NewLessonByTheRecipeIsCheckedAndTakenInByTheGenericTests)
             course::run(course::Spawn(cmake, args, course::utf8_env(), dir_.string()), "", 600s);
         ASSERT_EQ(r.exit.code, 0) << r.out << r.err;
     }
-    auto wine = generic(WINE_TEST, lesson,
+    auto wine = generic(course::build_paths::wine_test, lesson,
                         {"COURSE_TEST_WINDOWS_BIN=" + (dir_ / "build/mingw/bin").string()});
     EXPECT_EQ(wine.exit.code, 0) << wine.out;
     EXPECT_NE(

@@ -7,6 +7,7 @@
 // A race that shows once in a hundred checks shows here: one round is some
 // eighty cases of the lessons and thirty-two of the class, and the rounds
 // (COURSE_LOAD_ROUNDS, 4 unless set) make it several hundred.
+#include "build_paths.h"
 #include "course/checking/check.h"
 #include "harness.h"
 #include "lessons.h"
@@ -23,10 +24,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-#ifndef COURSE_TOOL
-#error "COURSE_TOOL must name the course_tool program"
-#endif
 
 using namespace std::chrono_literals;
 
@@ -115,8 +112,9 @@ TEST(VerdictsUnderLoad, ARightClassIsGradedRightInEveryRound)
     BusyCores busy;
     std::vector<std::string> wrong;
     for (int round = 1; round <= rounds(); ++round) {
-        course::Result r =
-            course::run(course::Spawn(COURSE_TOOL, args, {"COURSE_LANGUAGE=en"}), "", 600s);
+        course::Result r = course::run(
+            course::Spawn(course::build_paths::course_tool, args, {"COURSE_LANGUAGE=en"}), "",
+            600s);
         if (r.exit.exited && r.exit.code == 0)
             continue;
         wrong.push_back("round " + std::to_string(round) + ": status " +

@@ -11,6 +11,7 @@
 //
 // One display and one Wine prefix serve the whole run; each case has a
 // console window of its own.
+#include "build_paths.h"
 #include "lessons.h"
 #include "windows_text.h"
 #include "wine_console.h"
@@ -24,10 +25,6 @@
 
 using namespace std::chrono_literals;
 
-#ifndef COURSE_WINDOWS_BIN
-#error "COURSE_WINDOWS_BIN must name the directory of the Windows .exe files"
-#endif
-
 namespace {
 
 class Display : public testing::Environment {
@@ -35,7 +32,7 @@ public:
     void SetUp() override
     {
         desktop = std::make_unique<wine_console::Desktop>();
-        desktop->start(COURSE_WINDOWS_BIN);
+        desktop->start(course::build_paths::windows_bin);
     }
     void TearDown() override { desktop.reset(); }
     std::unique_ptr<wine_console::Desktop> desktop;

@@ -14,6 +14,7 @@
 // One throw-away Wine prefix serves the whole run: making it takes seconds,
 // starting a lesson in it a fraction of one. Its wineserver is kept alive
 // from the first case to the last and ended at the end.
+#include "build_paths.h"
 #include "lessons.h"
 #include "windows_text.h"
 #include "wine_console.h"
@@ -30,10 +31,6 @@
 
 using namespace std::chrono_literals;
 
-#ifndef COURSE_WINDOWS_BIN
-#error "COURSE_WINDOWS_BIN must name the directory of the Windows .exe files"
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,7 +41,7 @@ namespace fs = std::filesystem;
 // names (the test of a new lesson runs this test on a copy of the tree).
 std::string windows_bin()
 {
-    return course::from_env("COURSE_TEST_WINDOWS_BIN", COURSE_WINDOWS_BIN);
+    return course::from_env("COURSE_TEST_WINDOWS_BIN", course::build_paths::windows_bin);
 }
 
 // ---- the shared Wine prefix --------------------------------------------------
