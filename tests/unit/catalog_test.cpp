@@ -2,14 +2,12 @@
 // records, what a broken one is told, the name rule the build wrote, and
 // when the list no longer says what the course's directory holds.
 #include "course/programs/catalog.h"
+#include "paths.h"
 
 #include "fixture.h"
 
 #include <gtest/gtest.h>
 
-#ifndef COURSE_BUILD_DIR
-#error "COURSE_BUILD_DIR must name the build whose list of programs is read"
-#endif
 
 namespace {
 
@@ -170,7 +168,7 @@ class NameRule : public testing::TestWithParam<Named> {};
 
 TEST_P(NameRule, AsTheBuildWroteIt)
 {
-    const Catalog c = course::read_catalog(COURSE_BUILD_DIR);
+    const Catalog c = course::read_catalog(unit::build_dir);
     EXPECT_EQ(c.rule.admits(GetParam().typed), GetParam().admitted);
     EXPECT_NE(c.rule.breaks().en.find("cannot name a program"), std::string::npos);
 }

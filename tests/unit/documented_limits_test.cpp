@@ -3,6 +3,7 @@
 // before and after its figure: the guide must still state it that way, and every such figure in it
 // must be the code's, so a limit changed in the code and not in a guide is caught here.
 #include "course/limits/limits.h"
+#include "paths.h"
 
 #include <cctype>
 #include <fstream>
@@ -37,7 +38,7 @@ const std::string& text_of(const char* file)
     auto [it, added] = texts.try_emplace(file);
     if (!added)
         return it->second;
-    std::ifstream in(std::string(COURSE_SOURCE_DIR) + "/" + file);
+    std::ifstream in(std::string(unit::source_dir) + "/" + file);
     std::string& text = it->second;
     for (char c; in.get(c);) {
         if (c == '\n')

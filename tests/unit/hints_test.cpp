@@ -3,6 +3,7 @@
 // none. (tests/course_hints_test.cpp builds broken lessons with the real
 // compilers; this is the matcher alone.)
 #include "course/advice/hints.h"
+#include "paths.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 const course::Hints& table()
 {
-    static const course::Hints hints = course::read_hints(COURSE_SOURCE_DIR "/tool/hints.txt");
+    static const course::Hints hints = course::read_hints(std::string(unit::source_dir) + "/tool/hints.txt");
     return hints;
 }
 

@@ -2,6 +2,7 @@
 // a name that only one side knows would stop a command with "no set of
 // packages" on a student's machine, where no other test runs it.
 #include "course/cli/package_sets.h"
+#include "paths.h"
 
 #include <fstream>
 #include <regex>
@@ -15,7 +16,7 @@ namespace {
 // The names of the arms of the script's install() case, the catch-all left out.
 std::set<std::string> script_sets()
 {
-    std::ifstream in(COURSE_SOURCE_DIR "/course");
+    std::ifstream in(std::string(unit::source_dir) + "/course");
     const std::regex arm(R"(^ *([a-z][a-z| -]*)\))");
     std::set<std::string> names;
     bool inside = false;

@@ -2,6 +2,7 @@
 // both languages, and the teachers' guides list the same words; and the
 // names of a graded class's rows (report.h), each telling its folder apart.
 #include "course/report/report.h"
+#include "paths.h"
 #include "course/sessions/verdict.h"
 
 #include <fstream>
@@ -12,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#ifndef COURSE_SOURCE_DIR
-#error "COURSE_SOURCE_DIR must name the repository's directory"
-#endif
 
 namespace {
 
@@ -42,7 +40,7 @@ TEST(Vocabulary, EachWordMeansOneThingInBothLanguages)
 // row is `header`.
 std::vector<std::string> guide_words(const std::string& file, const std::string& header)
 {
-    std::ifstream in(std::string(COURSE_SOURCE_DIR) + "/" + file);
+    std::ifstream in(std::string(unit::source_dir) + "/" + file);
     std::vector<std::string> words;
     bool inside = false;
     for (std::string line; std::getline(in, line);) {
