@@ -13,7 +13,8 @@ namespace {
 
 const course::Hints& table()
 {
-    static const course::Hints hints = course::read_hints(std::string(unit::source_dir) + "/tool/hints.txt");
+    static const course::Hints hints =
+        course::read_hints(std::string(unit::source_dir) + "/tool/hints.txt");
     return hints;
 }
 

@@ -2,8 +2,8 @@
 // both languages, and the teachers' guides list the same words; and the
 // names of a graded class's rows (report.h), each telling its folder apart.
 #include "course/report/report.h"
-#include "paths.h"
 #include "course/sessions/verdict.h"
+#include "paths.h"
 
 #include <fstream>
 #include <set>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
 
 namespace {
 
