@@ -100,11 +100,11 @@ TEST(KeyWait, KeyTypedAheadEndsItAtOnceAndIsConsumed)
 
 // The rest of an escape sequence may come some milliseconds after its Esc
 // (a slow link): it belongs to the same key press. The subject's frame gives
-// the rest 2 s here (tests/CMakeLists.txt), two hundred times the gap, so
+// the rest 1 s here (tests/CMakeLists.txt), a hundred times the gap, so
 // that no load on the machine splits the press for good.
 TEST(KeyWait, KeyPressSplitInTwoIsConsumedWhole)
 {
-    Terminal t(std::string(course::build_paths::long_grace_subject));
+    Terminal t(std::string(course::build_paths::long_grace_dir) + "/" + subject);
     start_waiting(t);
     t.type("\x1b");
     std::this_thread::sleep_for(10ms);
@@ -690,7 +690,17 @@ TEST_P(KeyWaitNotAlone, ShellGetsItsTerminalBack)
 // shows, waits. Two lessons that both write to the terminal both wait, for
 // the same key.
 const std::string pipeline = lesson_line + " | ./point_class";
-const std::string both_on_the_terminal = lesson_line + " >/dev/tty | ./point_class";
+//
+// Each of the two wakes for the key and takes it only after the grace
+// period, so that the other sees it too: on a busy machine a lesson may
+// not run again for longer than the lessons' 40 ms, and miss the key. Here
+// they are the same lessons with a grace of 1 s (tests/CMakeLists.txt).
+std::string in_long_grace(const std::string& lesson)
+{
+    return "'" + std::string(course::build_paths::long_grace_dir) + "/" + lesson + "'";
+}
+const std::string both_on_the_terminal =
+    in_long_grace(at_shell_lesson) + " >/dev/tty | " + in_long_grace("point_class");
 // Started after the lesson came to its wait, a pager would save the wait's
 // mode as the terminal's and put it back when it quits.
 std::string pager_after_the_wait(const std::string& pager)

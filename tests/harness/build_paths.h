@@ -23,9 +23,9 @@ extern const char* const session_faults_dir;  // tests/session_faults/
 extern const char* const new_lesson;
 // A parent with a terminal mode of its own (tests/helpers/mode_keeper.cpp).
 extern const char* const mode_keeper;
-// builtin_types with a key wait whose grace for the rest of a key press is
-// 2 s (tests/CMakeLists.txt).
-extern const char* const long_grace_subject;
+// builtin_types, logic_ops and point_class with a key wait whose grace for
+// the rest of a key press is 1 s (tests/CMakeLists.txt).
+extern const char* const long_grace_dir;
 // A test program killed midway (tests/helpers/killed_test.cpp); "" where
 // the build has no Qt pair.
 extern const char* const killed_test;
