@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 
 struct Stamp {
     bool exists = false;
-    fs::file_time_type time{};
+    fs::file_time_type time;
 };
 
 Stamp stamp_of(const std::string& path)
