@@ -110,9 +110,11 @@ function(course_warnings target)
   endif()
 endfunction()
 
-# A console lesson: its sources and the frame.
+# A console lesson: its sources and the frame. NO_INSTALL: a program that the
+# course's packages leave out (an exercise's).
 function(add_lesson name)
-  add_executable(${name} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "" "")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE frame)
   course_warnings(${name})
   set(options ${COURSE_LESSON_OPTIONS})
@@ -124,7 +126,7 @@ function(add_lesson name)
     target_link_options(${name} PRIVATE ${COURSE_CHECK_LINK_OPTIONS})
     target_link_libraries(${name} PRIVATE frame_checks)
   endif()
-  if(NOT COURSE_OWN_PROGRAM)
+  if(NOT COURSE_OWN_PROGRAM AND NOT arg_NO_INSTALL)
     install(TARGETS ${name} RUNTIME DESTINATION bin)
   endif()
 endfunction()

@@ -59,7 +59,17 @@ endfunction()
 # COURSE_PROGRAM_ROWS (text: "NAME|KIND|ENGLISH|RUSSIAN" a line; the
 # descriptions may hold ';' or '[', which a CMake list would not keep). On a
 # broken line it sets COURSE_PROGRAMS_ERROR instead, to "FILE:LINE: message".
+#
+# WHAT is "program" (lessons/programs.txt, the default) or "exercise"
+# (exercises/exercises.txt, cmake/exercises.cmake): the same grammar, where
+# an exercise's second field is the lesson it practises, one of LESSONS (in
+# the order of the course, which the exercises follow), and its folder holds
+# the files of COURSE_EXERCISE_FILES.
 function(course_parse_programs list_file)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "WHAT" "LESSONS")
+  if(NOT arg_WHAT)
+    set(arg_WHAT program)
+  endif()
   get_filename_component(dir "${list_file}" DIRECTORY)
   # Named as seen from the course's directory: lessons/programs.txt.
   get_filename_component(shown "${dir}" NAME)
@@ -70,8 +80,24 @@ function(course_parse_programs list_file)
   set(kinds)
   set(name_lines)
   set(rows "")
-  set(grammar "name | kind | English | Russian")
-  set(grammar_ru "имя | вид | по-английски | по-русски")
+  if(arg_WHAT STREQUAL "exercise")
+    set(a "an exercise")
+    set(a_ru "задания")
+    set(grammar "name | lesson | English | Russian")
+    set(grammar_ru "имя | урок | по-английски | по-русски")
+    set(field_names "name" "lesson" "English task" "Russian task")
+    set(field_names_ru "имя" "урок" "задача по-английски" "задача по-русски")
+    set(needed_files ${COURSE_EXERCISE_FILES})
+  else()
+    set(a "a program")
+    set(a_ru "программы")
+    set(grammar "name | kind | English | Russian")
+    set(grammar_ru "имя | вид | по-английски | по-русски")
+    set(field_names "name" "kind" "English description" "Russian description")
+    set(field_names_ru "имя" "вид" "описание по-английски" "описание по-русски")
+    set(needed_files CMakeLists.txt main.cpp)
+  endif()
+  set(last_lesson -1)
   file(READ "${list_file}" text)
   set(line_no 0)
   while(NOT text STREQUAL "")
@@ -82,8 +108,8 @@ function(course_parse_programs list_file)
     endif()
     if(line MATCHES "^[ \t]")
       _course_programs_error(
-        "the line begins with a blank; a program's line begins with its name"
-        "строка начинается с пробела; строка программы начинается с её имени")
+        "the line begins with a blank; ${a}'s line begins with its name"
+        "строка начинается с пробела; строка ${a_ru} начинается с имени")
       return(PROPAGATE COURSE_PROGRAMS_ERROR)
     endif()
     string(REGEX MATCHALL "[|]" bars "${line}")
@@ -91,18 +117,16 @@ function(course_parse_programs list_file)
     math(EXPR fields "${fields} + 1")
     if(fields LESS 4)
       _course_programs_error(
-        "a field is missing: a program's line is ${grammar}"
-        "не хватает поля: строка программы — это ${grammar_ru}")
+        "a field is missing: ${a}'s line is ${grammar}"
+        "не хватает поля: строка ${a_ru} — это ${grammar_ru}")
       return(PROPAGATE COURSE_PROGRAMS_ERROR)
     elseif(fields GREATER 4)
       _course_programs_error(
-        "${fields} fields, not four (a '|' in a description?): a program's line is ${grammar}"
-        "полей ${fields}, а не четыре (знак '|' в описании?): строка программы — это ${grammar_ru}")
+        "${fields} fields, not four (a '|' in a description?): ${a}'s line is ${grammar}"
+        "полей ${fields}, а не четыре (знак '|' в описании?): строка ${a_ru} — это ${grammar_ru}")
       return(PROPAGATE COURSE_PROGRAMS_ERROR)
     endif()
     string(REGEX MATCH "^([^|]*)[|]([^|]*)[|]([^|]*)[|]([^|]*)$" row "${line}")
-    set(field_names "name" "kind" "English description" "Russian description")
-    set(field_names_ru "имя" "вид" "описание по-английски" "описание по-русски")
     set(values)
     foreach(i RANGE 1 4)
       string(STRIP "${CMAKE_MATCH_${i}}" value)
@@ -111,8 +135,8 @@ function(course_parse_programs list_file)
         list(GET field_names ${at} what)
         list(GET field_names_ru ${at} what_ru)
         _course_programs_error(
-          "the ${what} is empty: a program's line is ${grammar}"
-          "пусто поле «${what_ru}»: строка программы — это ${grammar_ru}")
+          "the ${what} is empty: ${a}'s line is ${grammar}"
+          "пусто поле «${what_ru}»: строка ${a_ru} — это ${grammar_ru}")
         return(PROPAGATE COURSE_PROGRAMS_ERROR)
       endif()
       set(field${i} "${value}")
@@ -124,7 +148,29 @@ function(course_parse_programs list_file)
       _course_programs_error("'${name}' ${COURSE_NAME_RULE_EN}" "'${name}' ${COURSE_NAME_RULE_RU}")
       return(PROPAGATE COURSE_PROGRAMS_ERROR)
     endif()
-    if(NOT kind STREQUAL "lesson" AND NOT kind STREQUAL "qt")
+    if(arg_WHAT STREQUAL "exercise")
+      list(FIND arg_LESSONS "${kind}" lesson_at)
+      if(lesson_at EQUAL -1)
+        string(REPLACE ";" ", " lessons "${arg_LESSONS}")
+        _course_programs_error(
+          "${name} practises '${kind}', which is not a console lesson of lessons/programs.txt (${lessons})"
+          "${name} относится к '${kind}', а такого консольного урока в lessons/programs.txt нет (${lessons})")
+        return(PROPAGATE COURSE_PROGRAMS_ERROR)
+      endif()
+      if(lesson_at LESS last_lesson)
+        _course_programs_error(
+          "${name} practises ${kind}, which comes before the lesson of the exercise above it: the exercises follow the order of the course"
+          "${name} относится к ${kind}, а этот урок идёт раньше урока задания выше: задания идут в порядке курса")
+        return(PROPAGATE COURSE_PROGRAMS_ERROR)
+      endif()
+      set(last_lesson ${lesson_at})
+      if(name IN_LIST arg_LESSONS OR name IN_LIST COURSE_PROGRAMS)
+        _course_programs_error(
+          "${name} is the name of a program of the course; an exercise needs a name of its own"
+          "${name} — имя программы курса; заданию нужно своё имя")
+        return(PROPAGATE COURSE_PROGRAMS_ERROR)
+      endif()
+    elseif(NOT kind STREQUAL "lesson" AND NOT kind STREQUAL "qt")
       _course_programs_error(
         "${name} has the kind '${kind}'; a kind is lesson or qt"
         "у ${name} вид '${kind}'; вид — это lesson или qt")
@@ -144,7 +190,7 @@ function(course_parse_programs list_file)
         "для ${name} нет каталога ${shown}/${name}/")
       return(PROPAGATE COURSE_PROGRAMS_ERROR)
     endif()
-    foreach(needed CMakeLists.txt main.cpp)
+    foreach(needed IN LISTS needed_files)
       if(NOT EXISTS "${dir}/${name}/${needed}")
         _course_programs_error(
           "${shown}/${name}/ has no ${needed}"
@@ -309,6 +355,16 @@ function(course_write_catalog)
   foreach(name IN LISTS arg_UNBUILT)
     string(APPEND text "unbuilt|${name}\n")
   endforeach()
+  # The exercises (cmake/exercises.cmake), where the build read them.
+  get_property(exercise_list GLOBAL PROPERTY COURSE_EXERCISE_LIST_FILE)
+  get_property(exercise_rows GLOBAL PROPERTY COURSE_EXERCISE_ROWS)
+  get_property(exercise_inputs GLOBAL PROPERTY COURSE_EXERCISE_INPUTS)
+  if(exercise_list)
+    file(RELATIVE_PATH exercise_list "${top}" "${exercise_list}")
+    string(APPEND text "exercises|${exercise_list}\n")
+    string(REGEX REPLACE "([^\n]*\n)" "exercise|\\1" exercise_rows "${exercise_rows}")
+    string(APPEND text "${exercise_rows}")
+  endif()
   foreach(name state IN ZIP_LISTS arg_OWN arg_OWN_STATES)
     course_program_target("${arg_OWN_DIR}" "${name}" target)
     string(APPEND text "own|${name}|${target}|${state}\n")
@@ -322,6 +378,13 @@ function(course_write_catalog)
   endforeach()
   # What the list was read from; a change there means configure again.
   set(inputs "${list}" cmake/programs.cmake CMakePresets.json CMakeUserPresets.json)
+  if(exercise_list)
+    list(APPEND inputs "${exercise_list}" cmake/exercises.cmake)
+    foreach(input IN LISTS exercise_inputs)
+      file(RELATIVE_PATH input "${top}" "${input}")
+      list(APPEND inputs "${input}")
+    endforeach()
+  endif()
   foreach(input IN LISTS inputs)
     string(APPEND text "input|${input}\n")
   endforeach()

@@ -120,6 +120,14 @@ bool Catalog::is_reserved(std::string_view name) const
     return std::find(reserved.begin(), reserved.end(), name) != reserved.end();
 }
 
+const Exercise* Catalog::find_exercise(std::string_view name) const
+{
+    for (const Exercise& e : exercises)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
 std::vector<std::string> Catalog::names() const
 {
     std::vector<std::string> all;
@@ -199,6 +207,18 @@ Catalog parse_catalog(std::string_view text, const std::string& file)
                                   f[2] == "qt" ? ProgramKind::Qt : ProgramKind::Lesson,
                                   {f[3], f[4]},
                                   true});
+        } else if (kind == "exercises") {
+            expect(2);
+            c.exercise_list = f[1];
+            c.exercises_dir =
+                f[1].substr(0, f[1].rfind('/') == std::string::npos ? 0 : f[1].rfind('/'));
+        } else if (kind == "exercise") {
+            expect(5);
+            if (c.exercise_list.empty())
+                broken(file, number,
+                       {"an exercise record before the exercises record",
+                        "запись exercise раньше записи exercises"});
+            c.exercises.push_back({f[1], c.exercises_dir + "/" + f[1], f[2], {f[3], f[4]}});
         } else if (kind == "unbuilt") {
             expect(2);
             for (Program& p : c.programs)

@@ -16,6 +16,14 @@
 //                                     that breaks it is told after it
 //   program|NAME|KIND|ENGLISH|RUSSIAN each program of programs.txt, in the
 //                                     course's order; KIND lesson or qt
+//   exercises|LIST                    where the exercises are: their list
+//                                     (exercises/exercises.txt; each one's
+//                                     folder is beside it, named as the
+//                                     exercise); none: the build has none
+//   exercise|NAME|LESSON|ENGLISH|RUSSIAN
+//                                     each exercise of the list, in the
+//                                     course's order: the lesson it
+//                                     practises, and what it asks for
 //   unbuilt|NAME                      a program of the list this build leaves
 //                                     out (the Qt pair without Qt)
 //   own|NAME|TARGET|STATE             each program of one's own (my/NAME):
@@ -89,6 +97,16 @@ struct OwnProgram {
     State state = State::Built;
 };
 
+// An exercise of the course (exercises/NAME): a task, a starter, a reference
+// solution and the cases (cmake/exercises.cmake). A student's attempt is a
+// program of one's own of the same name (my/NAME).
+struct Exercise {
+    std::string name;
+    std::string dir;     // from the course's directory: exercises/NAME
+    std::string lesson;  // the lesson whose topic it practises
+    Text task;           // what it asks for, in a line
+};
+
 // What names a program.
 class NameRule {
 public:
@@ -116,6 +134,9 @@ struct Catalog {
     NameRule rule;
     std::vector<Program> programs;  // the course's, in its order
     std::vector<OwnProgram> own;
+    std::string exercise_list;  // exercises/exercises.txt; empty: no exercises
+    std::string exercises_dir;  // exercises
+    std::vector<Exercise> exercises;  // in the course's order
     std::vector<std::string> reserved;
     std::vector<std::string> inputs;
     struct Scan {
@@ -126,6 +147,7 @@ struct Catalog {
 
     const Program* find(std::string_view name) const;
     const OwnProgram* find_own(std::string_view name) const;
+    const Exercise* find_exercise(std::string_view name) const;
     bool is_reserved(std::string_view name) const;
     // The course's programs and then one's own, by name.
     std::vector<std::string> names() const;
