@@ -78,6 +78,44 @@ TEST(SessionsLines, MakeTheCase)
               course::format_sessions(course::parse_sessions(course::format_sessions(s), "f")));
 }
 
+// The comment lines above the first case are the file's up to the last empty
+// line among them, and the case's after it (all of them where there is no
+// empty line), as above any other case: an exercise's first case has its
+// hint there.
+struct FirstComment {
+    const char* name;
+    std::string above, header, comment;
+};
+void PrintTo(const FirstComment& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+const FirstComment first_comments[] = {
+    {"HeaderThenTheCasesComment", "# head\n\n# en: why\n", "# head\n\n", "# en: why\n"},
+    {"HeaderOnly", "# head\n\n", "# head\n\n", ""},
+    {"NoEmptyLineIsAllTheCases", "# en: a\n# ru: б\n", "", "# en: a\n# ru: б\n"},
+    {"TheLastEmptyLineSplits", "# a\n\n# b\n\n# c\n", "# a\n\n# b\n\n", "# c\n"},
+    {"BlanksCountAsEmpty", "# a\n  \n# c\n", "# a\n  \n", "# c\n"},
+    {"Nothing", "", "", ""},
+};
+
+class FirstCaseComment : public testing::TestWithParam<FirstComment> {};
+
+TEST_P(FirstCaseComment, IsTheCasesAfterTheLastEmptyLine)
+{
+    const FirstComment& f = GetParam();
+    const std::string text = f.above + "case A\nout \"x\"\n";
+    const course::Sessions s = course::parse_sessions(text, "f");
+    ASSERT_EQ(s.cases.size(), 1U);
+    EXPECT_EQ(s.header, f.header);
+    EXPECT_EQ(s.cases[0].comment, f.comment);
+    EXPECT_EQ(course::format_sessions(s), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Comments, FirstCaseComment, testing::ValuesIn(first_comments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A line that breaks the file's rules: the file and the line's number, and
 // what is wrong, in words a teacher acts on. (tests/sessions_file_test.cpp
 // shows what check and record do with such a file.)

@@ -2,6 +2,7 @@
 // program reads and waits on a pseudo-terminal.
 #include "course/checking/check.h"
 
+#include "course/sessions/mismatch.h"
 #include "course/sessions/shown.h"
 #include "course/support/messages.h"
 
@@ -14,8 +15,9 @@ namespace {
 
 // The first place where the run's marks part from the case's, in words;
 // empty when they agree. Input the program never reads is no fault: it was
-// typed ahead and stays unread.
-CaseResult compare(const Case& c, const std::string& output, const std::vector<Mark>& seen)
+// typed ahead and stays unread. AT: where in the output that is.
+CaseResult compare(const Case& c, const std::string& output, const std::vector<Mark>& seen,
+                   std::size_t* at = nullptr)
 {
     std::vector<Mark> expected = c.marks();
     auto reads = std::count_if(seen.begin(), seen.end(), [](Mark m) { return m.kind == Step::In; });
@@ -43,6 +45,8 @@ CaseResult compare(const Case& c, const std::string& output, const std::vector<M
         // The mark that comes first tells what went wrong.
         const bool seen_first = s.kind != none.kind && (e.kind == none.kind || s.at <= e.at);
         const Step::Kind kind = s.kind == e.kind ? s.kind : seen_first ? s.kind : e.kind;
+        if (at != nullptr)
+            *at = seen_first ? s.at : e.at;
         r.verdict = kind == Step::Key ? Verdict::Key : Verdict::Input;
         if (kind == Step::Key && s.kind == e.kind)
             r.reason = localized({std::string("it waits for a key ")
@@ -162,6 +166,16 @@ TerminalRun run_case_on_terminal(const std::string& program, const Case& c, cons
 
 namespace {
 
+// Other bytes than the case's, named by their kind where it has one.
+std::string differs(std::string_view expected, std::string_view written)
+{
+    const std::string what = localized({"the output differs", "вывод не совпадает"});
+    const std::optional<NamedMismatch> named = name_mismatch(expected, written);
+    if (!named || named->kind == Mismatch::Other)
+        return what;
+    return what + ": " + localized(named->words);
+}
+
 Verdict verdict_of(Ending ending)
 {
     switch (ending) {
@@ -193,7 +207,25 @@ CaseResult check_case(const std::string& program, const Case& c, const Limits& b
     }
     if (piped.out != c.output()) {
         result.verdict = Verdict::Differs;
-        result.reason = localized({"the output differs", "вывод не совпадает"});
+        result.reason = differs(c.output(), piped.out);
+        // Where it read or waited elsewhere than the case before its output
+        // parted from the case's, that came first, and is what is told: a
+        // program that asks for one number too many and then writes a wrong
+        // sum asks for more input than the case gives.
+        if (typeable(c)) {
+            const TerminalRun term = run_case_on_terminal(program, c, limits);
+            const std::string& out = term.run.out;
+            const std::string expected = c.output();
+            const auto parted = static_cast<std::size_t>(
+                std::mismatch(out.begin(), out.end(), expected.begin(), expected.end()).first -
+                out.begin());
+            std::size_t at = 0;
+            CaseResult marks = compare(c, out, term.marks, &at);
+            if (marks.verdict != Verdict::None && at <= parted) {
+                result.verdict = marks.verdict;
+                result.reason = marks.reason;
+            }
+        }
         return result;
     }
     if (!typeable(c))

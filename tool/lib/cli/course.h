@@ -94,6 +94,16 @@ int debug_command(Course& course, const std::vector<std::string>& args);
 int explain_fault(const std::vector<std::string>& args);
 int new_command(Course& course, const std::vector<std::string>& args);
 int check_command(std::optional<Course>& course, const std::vector<std::string>& args);
+// The exercises (exercise_commands.cpp): the list, an attempt started, the
+// task shown, an attempt checked (by check, where NAME is an exercise; ALL:
+// every case, not only the first that fails), checked at every save, and
+// the reference solution once it passes.
+int exercises_command(Course& course, const std::vector<std::string>& args);
+int start_exercise_command(Course& course, const std::vector<std::string>& args);
+int task_command(Course& course, const std::vector<std::string>& args);
+int check_exercise(Course& course, const std::string& name, bool all);
+int watch_command(Course& course, const std::vector<std::string>& args);
+int solution_command(Course& course, const std::vector<std::string>& args);
 int record_command(std::optional<Course>& course, const std::vector<std::string>& args);
 int grade_command(std::optional<Course>& course, const std::vector<std::string>& args);
 // Whether ARGS, the words after check or record, are the form the tests

@@ -126,6 +126,9 @@ int check_command(std::optional<Course>& course, const std::vector<std::string>&
     if (!course)
         return started_without_the_script("check");
     std::vector<std::string> names = args;
+    // --all: every case of an exercise, not only the first that fails.
+    const bool all = std::find(names.begin(), names.end(), "--all") != names.end();
+    names.erase(std::remove(names.begin(), names.end(), "--all"), names.end());
     if (names.empty()) {
         const Catalog& c = course->catalog();
         for (const std::string& name : c.names())
@@ -140,7 +143,11 @@ int check_command(std::optional<Course>& course, const std::vector<std::string>&
     for (const std::string& name : names) {
         int one = 0;
         try {
-            one = sessions_of_program(*course, false, name, 2);
+            // An exercise's name means the student's attempt at it.
+            if (course->catalog().find_exercise(name) != nullptr)
+                one = check_exercise(*course, name, all);
+            else
+                one = sessions_of_program(*course, false, name, 2);
         } catch (const Stop& s) {
             one = s.status;
         }

@@ -149,6 +149,11 @@ std::optional<Text> name_refused(const Catalog& catalog, std::string_view name,
                         " runs it). Choose another name.",
                     "имя '" + n + "' занято: это программа курса (./course run " + n +
                         " запускает её). Выберите другое имя."};
+    if (catalog.find_exercise(name) != nullptr)
+        return Text{"'" + n + "' is taken: it is an exercise of the course (./course start " + n +
+                        " begins your attempt at it). Choose another name.",
+                    "имя '" + n + "' занято: это задание курса (./course start " + n +
+                        " начинает его решение). Выберите другое имя."};
     // Its own folder first, then the other: a lesson over a program of one's
     // own, or the other way round, would hide one of them.
     const std::string first = (as_lesson ? catalog.lessons_dir : catalog.own_dir) + "/" + n;

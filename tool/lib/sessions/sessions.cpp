@@ -265,6 +265,25 @@ const Case* Sessions::find(std::string_view name) const
     return nullptr;
 }
 
+namespace {
+
+// Where the comment lines above the first case stop being the file's: after
+// the last empty (or blank) line among them; where there is none, they are
+// all the case's.
+std::size_t header_end(std::string_view comment)
+{
+    std::size_t end = 0, at = 0;
+    while (at < comment.size()) {
+        const std::size_t next = comment.find('\n', at) + 1;
+        if (comment.substr(at, next - at).find_first_not_of(" \t\r\n") == std::string_view::npos)
+            end = next;
+        at = next;
+    }
+    return end;
+}
+
+}  // namespace
+
 Sessions parse_sessions(std::string_view text, const std::string& file)
 {
     Sessions s;
@@ -295,8 +314,13 @@ Sessions parse_sessions(std::string_view text, const std::string& file)
                        "имя случая — латинские буквы, цифры и _: case Sum");
             if (s.find(name) != nullptr)
                 r.fail("a second case named " + name, "второй случай с именем " + name);
-            if (current == nullptr)
-                s.header = std::exchange(comment, {});
+            if (current == nullptr) {
+                // The file's own comment ends at its last empty line; the
+                // lines after it are the first case's, as any case's are.
+                const std::size_t own = header_end(comment);
+                s.header += comment.substr(0, own);
+                comment.erase(0, own);
+            }
             s.cases.push_back({name, std::exchange(comment, {}), {}, false, {}, {}});
             current = &s.cases.back();
             continue;
