@@ -1,0 +1,32 @@
+// Typed integers kept in a vector until 0; the negative ones are erased
+// with an iterator, and what is left is written.
+#include <iostream>
+#include <vector>
+
+#include "console.h"
+
+using namespace std;
+
+int main(int /*argc*/, char* /*argv*/[])
+{
+    setup_codepage();  // Cyrillic letters on the console
+
+    vector<int> v;
+    int x;
+
+    wcout << L"Введите целые числа, в конце 0:" << endl;
+    // Stops at 0, at the end of input and at what is no number.
+    while (cin >> x && x != 0)
+        v.push_back(x);
+
+    vector<int>::iterator p;
+    // TODO: удалите из v отрицательные числа итератором и v.erase(p)
+    //       erase the negative numbers from v with an iterator and v.erase(p)
+
+    wcout << L"Осталось: " << v.size() << endl;
+    for (p = v.begin(); p != v.end(); p++)
+        cout << *p << endl;
+
+    wait_key();  // keeps the window open until a key is pressed
+    return 0;
+}
