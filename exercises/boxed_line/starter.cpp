@@ -1,0 +1,30 @@
+// Reads a line and writes it in a frame of asterisks, with a function of its own.
+#include <iostream>
+#include <string>
+
+#include "console.h"
+
+using namespace std;
+
+// Writes text in a frame of asterisks: one space between the text and the frame.
+void print_boxed(const wstring& text);
+
+int main(int /*argc*/, char* /*argv*/[])
+{
+    setup_codepage();  // Cyrillic letters on the console
+
+    wcout << L"Введите строку:" << endl;
+    wstring line;
+    getline(wcin, line);
+
+    // TODO: вызовите print_boxed для line / call print_boxed for line
+
+    wait_key();  // keeps the window open until a key is pressed
+    return 0;
+}
+
+void print_boxed(const wstring& text)
+{
+    // TODO: выведите рамку над text и под ним / write the frame above and below text
+    wcout << L"* " << text << L" *" << endl;
+}

@@ -1,0 +1,22 @@
+// Asks for a name and greets the person by it, in Russian.
+#include <iostream>
+#include <string>
+
+#include "console.h"
+
+using namespace std;
+
+int main(int /*argc*/, char* /*argv*/[])
+{
+    setup_codepage();  // Cyrillic letters on the console
+
+    wcout << L"Как вас зовут?" << endl;
+
+    wstring name;
+    getline(wcin, name);
+
+    // TODO: поздоровайтесь по имени / greet the person by the name
+    wcout << L"Здравствуйте!" << endl;
+
+    return 0;
+}

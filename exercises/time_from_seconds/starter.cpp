@@ -1,0 +1,28 @@
+// Reads a number of seconds and writes it as hours, minutes and seconds.
+#include <iostream>
+
+#include "console.h"
+
+using namespace std;
+
+int main(int /*argc*/, char* /*argv*/[])
+{
+    setup_codepage();  // Cyrillic letters on the console
+
+    wcout << L"Введите число секунд:" << endl;
+
+    int total = 0;
+    if (!(cin >> total) || total < 0) {
+        wcout << L"Нужно целое неотрицательное число" << endl;
+    } else {
+        // TODO: разложите total на часы, минуты и секунды (/ и %)
+        //       split total into hours, minutes and seconds (/ and %)
+        int hours = 0;
+        int minutes = 0;
+        int seconds = total;
+        wcout << hours << L" ч " << minutes << L" мин " << seconds << L" с" << endl;
+    }
+
+    wait_key();  // keeps the window open until a key is pressed
+    return 0;
+}
