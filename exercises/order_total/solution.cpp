@@ -18,7 +18,7 @@ int main(int /*argc*/, char* /*argv*/[])
     wcout << L"Цена одной штуки в рублях?" << endl;
     cin >> price;
 
-    long long total = count;  // from here on the product is a long long's
+    long long total = count;  // a long long already, so the product is one too
     total = total * price;
     wcout << L"Итого: " << total << L" руб." << endl;
 
