@@ -47,8 +47,13 @@ std::vector<std::string> console_lessons();  // the names of kind "lesson"
 // A lesson of the course by its name, run to its end on pipes.
 Result run_lesson(std::string_view name, std::string_view input, const Env& env = utf8_env());
 
-// LESSON/sessions.txt in the course's source tree.
-std::string sessions_file(std::string_view lesson);
+// The programs that build the exercises' reference solutions (NAME_solution),
+// in the order of the course; each passes its exercise's cases.
+std::vector<std::string> exercise_solutions();
+
+// LESSON/sessions.txt in the course's source tree; for an exercise's
+// solution, the exercise's.
+std::string sessions_file(std::string_view program);
 
 // Which interactive shell a Shell runs. bash edits the line itself and puts
 // its own terminal mode back after a job that stops or dies of a signal; dash

@@ -39,6 +39,9 @@ std::vector<LessonCase> all_cases()
     for (const std::string& lesson : console_lessons())
         for (const Case& c : sessions(lesson).cases)
             all.push_back({lesson, c});
+    for (const std::string& solution : exercise_solutions())
+        for (const Case& c : sessions(solution).cases)
+            all.push_back({solution, c});
     return all;
 }
 

@@ -34,7 +34,8 @@ inline void PrintTo(const LessonCase& lc, std::ostream* os)
     *os << lc.name();
 }
 
-// Every case of every console lesson, in the order of the course.
+// Every case of every console lesson, and of every exercise's reference
+// solution, in the order of the course.
 std::vector<LessonCase> all_cases();
 
 // The output of a lesson's case with the line it writes back, its first

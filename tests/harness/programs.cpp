@@ -2,6 +2,8 @@
 // there are, and their recorded sessions.
 #include "harness.h"
 
+#include "course/exercises/exercises.h"
+
 #include <cstdlib>
 #include <utility>
 
@@ -62,9 +64,20 @@ std::vector<std::string> console_lessons()
     return names;
 }
 
-std::string sessions_file(std::string_view lesson)
+std::vector<std::string> exercise_solutions()
 {
-    return source_dir() + "/" + catalog().dir_of(lesson) + "/sessions.txt";
+    std::vector<std::string> names;
+    for (const Exercise& e : catalog().exercises)
+        names.push_back(solution_target(e));
+    return names;
+}
+
+std::string sessions_file(std::string_view program)
+{
+    for (const Exercise& e : catalog().exercises)
+        if (solution_target(e) == program)
+            return source_dir() + "/" + exercise_sessions(e);
+    return source_dir() + "/" + catalog().dir_of(program) + "/sessions.txt";
 }
 
 Result run_lesson(std::string_view name, std::string_view input, const Env& env)

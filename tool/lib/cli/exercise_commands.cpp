@@ -104,8 +104,7 @@ Checked check_attempt(Course& course, const Exercise& e, bool all, bool quiet)
         std::error_code ec;
         if (!fs::is_directory(course.build().dir() + "/" + found.dir, ec))
             course.configure(found.name);
-        if (!course.build().up_to_date(found.name) &&
-            !course.build().build(found.name, [] {}).ok)
+        if (!course.build().up_to_date(found.name) && !course.build().build(found.name, [] {}).ok)
             return checked;
     } else if (!course.build_for_run(found)) {
         return checked;
@@ -162,7 +161,7 @@ ExerciseState state_of(Course& course, const Exercise& e)
                 return answer == "passes" ? ExerciseState::Passes : ExerciseState::Started;
         }
         return check_attempt(course, e, false, true).passes() ? ExerciseState::Passes
-                                                                : ExerciseState::Started;
+                                                              : ExerciseState::Started;
     } catch (const Stop&) {
         return ExerciseState::Started;
     } catch (const SessionsError&) {
@@ -230,9 +229,8 @@ int exercises_command(Course& course, const std::vector<std::string>& /*args*/)
             lesson = e.lesson;
             std::cout << "\n" << lesson << "  " << fraction(progress_of(rows, lesson)) << "\n";
         }
-        const Text marks[] = {{"[ ]      ", "[ ]      "},
-                              {"[started]", "[начато] "},
-                              {"[passes] ", "[решено] "}};
+        const Text marks[] = {
+            {"[ ]      ", "[ ]      "}, {"[started]", "[начато] "}, {"[passes] ", "[решено] "}};
         std::string name = e.name;
         name.resize(std::max<std::size_t>(name.size(), 22), ' ');
         std::cout << "  " << localized(marks[static_cast<int>(row.state)]) << " " << name << " "
@@ -259,7 +257,8 @@ int start_exercise_command(Course& course, const std::vector<std::string>& args)
     }
     Started done;
     try {
-        done = start_exercise(course.dir(), course.catalog(), *e, cmake_line(course.dir(), e->name));
+        done =
+            start_exercise(course.dir(), course.catalog(), *e, cmake_line(course.dir(), e->name));
     } catch (const ExerciseError& error) {
         say(error.text);
         return 1;
@@ -311,8 +310,7 @@ int check_exercise(Course& course, const std::string& name, bool all)
         say({e.name + ": " + fraction({checked.passed, checked.total}) + " cases match",
              e.name + ": совпало случаев: " + fraction({checked.passed, checked.total})});
     else
-        say({e.name + ": the case above does not match; every case: ./course check --all " +
-                 e.name,
+        say({e.name + ": the case above does not match; every case: ./course check --all " + e.name,
              e.name + ": случай выше не совпал; все случаи: ./course check --all " + e.name});
     return 1;
 }
@@ -355,10 +353,14 @@ int solution_command(Course& course, const std::vector<std::string>& args)
 {
     const Exercise& e = exercise_named(course, args[0], 1);
     if (!started(course, e) || state_of(course, e) != ExerciseState::Passes) {
-        say({"the reference solution of " + e.name + " is shown once your attempt passes (./course "
-             "check " + e.name + ")",
-             "решение автора для " + e.name + " показывается, когда ваше решение пройдёт "
-             "проверку (./course check " + e.name + ")"});
+        say({"the reference solution of " + e.name +
+                 " is shown once your attempt passes (./course "
+                 "check " +
+                 e.name + ")",
+             "решение автора для " + e.name +
+                 " показывается, когда ваше решение пройдёт "
+                 "проверку (./course check " +
+                 e.name + ")"});
         return 1;
     }
     std::cout << read_file(course.dir() + "/" + exercise_solution(e)) << std::flush;

@@ -105,8 +105,8 @@ FileWatch::Event FileWatch::wait(std::chrono::milliseconds quiet)
             if (n <= 0)
                 return Event::Stop;
             std::string_view typed(line, static_cast<std::size_t>(n));
-            while (!typed.empty() && (typed.back() == '\n' || typed.back() == '\r' ||
-                                      typed.back() == ' '))
+            while (!typed.empty() &&
+                   (typed.back() == '\n' || typed.back() == '\r' || typed.back() == ' '))
                 typed.remove_suffix(1);
             if (typed == "q" || typed == "Q" || typed == "й" || typed == "Й")
                 return Event::Stop;

@@ -114,9 +114,10 @@ NamedMismatch line_end(std::string_view expected, std::string_view written)
     before.remove_prefix(start == std::string_view::npos ? 0 : start + 1);
     const std::string line = output_piece(before);
     if (missing)
-        return {Mismatch::LineEnd,
-                {"a line end is missing after " + line + ": end the line with endl (or \"\\n\")",
-                 "не хватает конца строки после " + line + ": закончите строку endl (или \"\\n\")"}};
+        return {
+            Mismatch::LineEnd,
+            {"a line end is missing after " + line + ": end the line with endl (or \"\\n\")",
+             "не хватает конца строки после " + line + ": закончите строку endl (или \"\\n\")"}};
     return {Mismatch::LineEnd,
             {"a line end too many after " + line + ": the case goes on in the same line there",
              "лишний конец строки после " + line + ": в случае там строка продолжается"}};
@@ -162,11 +163,10 @@ std::optional<NamedMismatch> name_mismatch(std::string_view expected, std::strin
     const Numbers en = numbers_of(e), wn = numbers_of(w);
     if (en.rest == wn.rest && en.numbers != wn.numbers) {
         const auto at = std::mismatch(en.numbers.begin(), en.numbers.end(), wn.numbers.begin());
-        return NamedMismatch{Mismatch::Number,
-                             {"a number differs: " + *at.first + " is expected, " + *at.second +
-                                  " is written",
-                              "отличается число: ожидается " + *at.first + ", выведено " +
-                                  *at.second}};
+        return NamedMismatch{
+            Mismatch::Number,
+            {"a number differs: " + *at.first + " is expected, " + *at.second + " is written",
+             "отличается число: ожидается " + *at.first + ", выведено " + *at.second}};
     }
     return NamedMismatch{};
 }

@@ -134,8 +134,8 @@ struct Catalog {
     NameRule rule;
     std::vector<Program> programs;  // the course's, in its order
     std::vector<OwnProgram> own;
-    std::string exercise_list;  // exercises/exercises.txt; empty: no exercises
-    std::string exercises_dir;  // exercises
+    std::string exercise_list;        // exercises/exercises.txt; empty: no exercises
+    std::string exercises_dir;        // exercises
     std::vector<Exercise> exercises;  // in the course's order
     std::vector<std::string> reserved;
     std::vector<std::string> inputs;

@@ -12,12 +12,12 @@
 namespace course {
 
 enum class Mismatch : unsigned char {
-    LineEnd,   // a line end is missing, or one too many
-    Blanks,    // only spaces or tabs differ
-    Case,      // only upper and lower case differ
-    Garbled,   // the Russian letters came out as other bytes
-    Number,    // a number differs, the text around it is the same
-    Other,     // anything else
+    LineEnd,  // a line end is missing, or one too many
+    Blanks,   // only spaces or tabs differ
+    Case,     // only upper and lower case differ
+    Garbled,  // the Russian letters came out as other bytes
+    Number,   // a number differs, the text around it is the same
+    Other,    // anything else
 };
 
 struct NamedMismatch {
