@@ -245,6 +245,22 @@ TEST(GradesTable, AsCsvIsARowAStudentWithLineEndsOfCrLf)
                   language + "\r\n");
 }
 
+// The page's last row says how many failed each case, so that the case the
+// class got wrong stands out.
+TEST(GradesPage, CountsWhoFailedEachCase)
+{
+    const course::Grades g = grades({{"ivanov", {Verdict::None, Verdict::Differs}},
+                                     {"petrov", {Verdict::Time, Verdict::Differs}},
+                                     {"sidorov", {Verdict::None, Verdict::None}}});
+    EXPECT_EQ(course::failed_per_case(g), (std::vector<std::size_t>{1, 2}));
+    const std::string page = course::page_html(g);
+    EXPECT_NE(page.find("<tr class=\"failed\"><td class=\"student\">" +
+                        course::localized({"failed", "не прошли"}) +
+                        "</td><td class=\"verdict\">1</td><td class=\"verdict\">2</td>"),
+              std::string::npos)
+        << page;
+}
+
 // A student's folder may be named anything: on the page it is text.
 TEST(GradesPage, ShowsEveryNameAsText)
 {

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -178,11 +179,13 @@ const std::vector<CommandRow>& commands()
          {{{"grade EXERCISE SUBMISSION... [--csv FILE] [--html FILE]",
             "grade ЗАДАНИЕ РАБОТА... [--csv ФАЙЛ] [--html ФАЙЛ]"},
            {"check students' submissions (folders of .cpp and .h files,\n"
-            "each named after its student) on EXERCISE/sessions.txt: a\n"
-            "table, and a CSV and a page with what did not match\n",
+            "each named after its student) on EXERCISE/sessions.txt (an\n"
+            "exercise of the course by its name, or a folder): a table,\n"
+            "and a CSV and a page with what did not match\n",
             "проверить работы учеников (папки с .cpp и .h, имя папки —\n"
-            "имя ученика) на случаях ЗАДАНИЕ/sessions.txt: таблица,\n"
-            "а также CSV и страница с тем, что не совпало\n"}}},
+            "имя ученика) на случаях ЗАДАНИЕ/sessions.txt (задание курса\n"
+            "по имени или папка): таблица, а также CSV и страница с тем,\n"
+            "что не совпало\n"}}},
          some_words,  // the rest is grade's own to refuse (parse_grade_arguments)
          nullptr,
          grade_command,
@@ -399,10 +402,17 @@ int report_class(const GradeRequest& request, const Grades& grades)
 int grade_command(std::optional<Course>& course, const std::vector<std::string>& args)
 {
     try {
-        const GradeRequest request = parse_grade_arguments(
+        GradeRequest request = parse_grade_arguments(
             args, Text{"usage: ./course ", "использование: ./course "} + synopsis("grade"));
-        if (course)
+        if (course) {
+            // An exercise of the course by its name, where no folder of that
+            // name is in the way.
+            std::error_code ec;
+            const Exercise* e = course->catalog().find_exercise(request.exercise);
+            if (e != nullptr && !std::filesystem::exists(request.exercise, ec))
+                request.exercise = course->dir() + "/" + e->dir;
             course->install(PackageSet::Sandbox);
+        }
         const GradedClass graded = grade_class(request);
         if (graded.signal != 0)
             return 128 + graded.signal;

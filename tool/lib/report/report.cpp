@@ -74,6 +74,7 @@ table.legend td { text-align: left; }
 td.meaning { color: #57606a; }
 td.total { font-weight: 600; font-variant-numeric: tabular-nums; }
 td.all { color: #1a7f37; }
+tr.failed td { font-weight: 600; border-top: 2px solid #8c959f; }
 .reason { color: #57606a; font-weight: 400; }
 .label { margin: .5rem 0 .2rem; color: #57606a; }
 pre { background: #f4f5f7; border: 1px solid #e1e4e8; border-radius: 4px; padding: .5rem .8rem;
@@ -375,6 +376,16 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
     return visible(out);
 }
 
+std::vector<std::size_t> failed_per_case(const Grades& g)
+{
+    std::vector<std::size_t> failed(g.cases.size(), 0);
+    for (const Graded& row : g.rows)
+        for (std::size_t c = 0; c < failed.size(); ++c)
+            if (!row.built || (c < row.results.size() && row.results[c].verdict != Verdict::None))
+                ++failed[c];
+    return failed;
+}
+
 std::string page_html(const Grades& g)
 {
     const auto table = cells(g);
@@ -413,6 +424,15 @@ std::string page_html(const Grades& g)
         }
         page += std::string("<td class=\"total") + (row.passed() == g.cases.size() ? " all" : "") +
                 "\">" + html_escape(total(g, row)) + "</td></tr>\n";
+    }
+    // Which case the class got wrong: how many failed each.
+    if (!g.rows.empty()) {
+        page += "<tr class=\"failed\"><td class=\"student\">" +
+                html_escape(localized({"failed", "не прошли"})) + "</td>";
+        for (const std::size_t n : failed_per_case(g))
+            page += std::string("<td") + (n == 0 ? ">" : " class=\"verdict\">") +
+                    std::to_string(n) + "</td>";
+        page += "<td></td></tr>\n";
     }
     page += "</table></div>\n";
 

@@ -55,8 +55,12 @@ std::string table_text(const Grades& g);
 // total, language), then a row per student; lines end in CR LF. The words
 // are the user's language's, and the last column says which ("en", "ru").
 std::string table_csv(const Grades& g);
-// The self-contained page: the table, each failed case's details, what
-// each case wrote to standard error, and a legend of the words.
+// How many students failed each case, in the order of the cases (a
+// submission that was not built fails them all).
+std::vector<std::size_t> failed_per_case(const Grades& g);
+// The self-contained page: the table with a row of how many failed each
+// case, each failed case's details, what each case wrote to standard error,
+// and a legend of the words.
 std::string page_html(const Grades& g);
 
 // The first line of a compiler's messages that says what is wrong (the
