@@ -39,9 +39,11 @@ bool a_name_first(const Args& args)
 }
 bool new_forms(const Args& args)
 {
-    const bool own = args.size() == 1 && !args[0].empty() && args[0] != "--lesson";
-    const bool lesson = args.size() == 2 && args[0] == "--lesson" && !args[1].empty();
-    return own || lesson;
+    const bool own =
+        args.size() == 1 && !args[0].empty() && args[0] != "--lesson" && args[0] != "--exercise";
+    const bool course =
+        args.size() == 2 && (args[0] == "--lesson" || args[0] == "--exercise") && !args[1].empty();
+    return own || course;
 }
 bool one_name_or_sessions_file(const Args& args)
 {
@@ -105,7 +107,14 @@ const std::vector<CommandRow>& commands()
            {"make a lesson in lessons/NAME/ and its line at the end of\n"
             "lessons/programs.txt, to fill in (TEACHERS.md)\n",
             "сделать урок курса в lessons/ИМЯ/ и его строку в конце\n"
-            "lessons/programs.txt, чтобы её дописать (TEACHERS.ru.md)\n"}}},
+            "lessons/programs.txt, чтобы её дописать (TEACHERS.ru.md)\n"}},
+          {{"new --exercise NAME", "new --exercise ИМЯ"},
+           {"make an exercise in exercises/NAME/ (its task, starter,\n"
+            "solution and cases) and its line at the end of\n"
+            "exercises/exercises.txt, to fill in (TEACHERS.md)\n",
+            "сделать задание в exercises/ИМЯ/ (условие, заготовку,\n"
+            "решение и случаи) и его строку в конце\n"
+            "exercises/exercises.txt, чтобы её дописать (TEACHERS.ru.md)\n"}}},
          new_forms,
          new_command},
         {"exercises",

@@ -83,8 +83,81 @@ int list_command(Course& course)
     return 0;
 }
 
+namespace {
+
+// An exercise of the course made from the templates, and its line at the end
+// of the list, for the teacher to fill in.
+int new_exercise(Course& course, const std::string& name)
+{
+    const Catalog& c = course.catalog();
+    if (const std::optional<Text> refused = name_refused(c, name, course.dir(), false)) {
+        say(*refused);
+        return 1;
+    }
+    const std::string exercises =
+        c.exercise_list.empty() ? std::string("exercises") : c.exercises_dir;
+    const std::string dir = exercises + "/" + name;
+    const std::string at = course.dir() + "/" + dir;
+    const std::string templates = course.dir() + "/tool/templates/";
+    auto from = [&](const std::string& file) {
+        return replaced(read_file(templates + file), "@NAME@", name);
+    };
+    std::error_code ec;
+    if (fs::exists(at, ec)) {
+        say({dir + "/ is there already. Choose another name.",
+             dir + "/ уже есть. Выберите другое имя."});
+        return 1;
+    }
+    const std::string program = from("main.cpp.in");
+    if (!fs::create_directories(at, ec) || !write_new(at + "/task.en.md", from("task.en.md.in")) ||
+        !write_new(at + "/task.ru.md", from("task.ru.md.in")) ||
+        !write_new(at + "/solution.cpp", program) || !write_new(at + "/starter.cpp", program) ||
+        !write_new(at + "/sessions.txt", from("exercise-sessions.txt.in"))) {
+        say({"cannot make " + dir + "/", "не удаётся создать " + dir + "/"});
+        return 1;
+    }
+    // Its line, after the exercises of the last lesson, where it may stand
+    // whatever lesson the teacher writes there.
+    std::string lesson;
+    for (const Program& p : c.programs)
+        if (p.kind == ProgramKind::Lesson)
+            lesson = p.name;
+    const std::string list = course.dir() + "/" + exercises + "/exercises.txt";
+    const std::string text = read_file(list);
+    std::ofstream out(list, std::ios::binary | std::ios::app);
+    if (!text.empty() && text.back() != '\n')
+        out << '\n';
+    out << name << " | " << lesson << " | what to write (in English) | что написать (по-русски)\n";
+    if (!out.flush()) {
+        say({"cannot write " + exercises + "/exercises.txt",
+             "не удаётся записать " + exercises + "/exercises.txt"});
+        return 1;
+    }
+    say({"made " + dir +
+             "/ (task.en.md, task.ru.md, solution.cpp, starter.cpp, sessions.txt) and "
+             "its line at the end of " +
+             exercises +
+             "/exercises.txt; write there its lesson and "
+             "what it asks for, write the solution, the starter, the texts and the cases' in "
+             "lines, then: ./course record " +
+             name,
+         "готово: " + dir +
+             "/ (task.en.md, task.ru.md, solution.cpp, starter.cpp, sessions.txt) "
+             "и его строка в конце " +
+             exercises +
+             "/exercises.txt; впишите туда урок и что нужно "
+             "написать, напишите решение, заготовку, тексты и строки in случаев, затем: "
+             "./course record " +
+             name});
+    return 0;
+}
+
+}  // namespace
+
 int new_command(Course& course, const std::vector<std::string>& args)
 {
+    if (args.size() == 2 && args[0] == "--exercise")
+        return new_exercise(course, args[1]);
     const bool lesson = args.size() == 2;
     const std::string& name = args.back();
     const Catalog& c = course.catalog();

@@ -12,6 +12,7 @@
 
 #include "course/checking/check.h"
 #include "course/checking/record.h"
+#include "course/exercises/exercises.h"
 #include "course/report/report.h"
 #include "course/support/text.h"
 
@@ -94,6 +95,17 @@ int sessions_of(bool recording, const std::string& name, const std::string& file
 // records them; a name it cannot use stops it with UNKNOWN_STATUS.
 int sessions_of_program(Course& course, bool recording, const std::string& arg, int unknown_status)
 {
+    // An exercise is recorded from its reference solution.
+    if (const Exercise* e = course.catalog().find_exercise(arg); e != nullptr && recording) {
+        const Found solution{solution_target(*e), e->dir, false, ProgramKind::Lesson};
+        course.compiler_language();
+        course.install(PackageSet::Sandbox);
+        if (!course.build_for_run(solution))
+            return 1;
+        const std::string shown = exercise_sessions(*e);
+        return sessions_of(true, e->name, course.dir() + "/" + shown, shown,
+                           course.build().program(solution.name));
+    }
     const Found found = course.resolve(arg, unknown_status);
     if (found.is_qt()) {
         say({found.name +
