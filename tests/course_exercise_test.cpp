@@ -1,0 +1,100 @@
+// The exercises as a student works through them with ./course, in a copy of
+// the repository: an exercise started from its starter, checked (the first
+// case that fails, with its hint), solved, its solution shown only then, the
+// list's progress, a second start that keeps the first attempt, and the
+// watch that checks again at every save and waits without using the
+// processor.
+#include "course/process/proc.h"
+#include "course/support/files.h"
+#include "course_tree.h"
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+using course_tree::build_time;
+using CourseExercise = course_tree::CourseTree;
+
+// The exercise the student solves: the course's first.
+const std::string exercise = "name_greeting";
+
+TEST_F(CourseExercise, StartCheckSolveAndStartAgain)
+{
+    build_tool();
+    const fs::path attempt = dir_ / "my" / exercise;
+    const std::string starter = course::read_file(dir_ / "exercises" / exercise / "starter.cpp");
+    const std::string solution = course::read_file(dir_ / "exercises" / exercise / "solution.cpp");
+
+    auto started = run({"start", exercise});
+    ASSERT_EQ(started.exit.code, 0) << started.err;
+    EXPECT_EQ(started.out.rfind("# ", 0), 0U) << "the task comes first: " << started.out;
+    EXPECT_EQ(course::read_file(attempt / "main.cpp"), starter);
+
+    auto failing = run({"check", exercise});
+    EXPECT_EQ(failing.exit.code, 1) << failing.err;
+    EXPECT_NE(failing.err.find("\n  hint: "), std::string::npos) << failing.err;
+    EXPECT_NE(failing.err.find("every case: ./course check --all " + exercise), std::string::npos)
+        << failing.err;
+    EXPECT_EQ(run({"solution", exercise}).exit.code, 1) << "shown before the attempt passes";
+
+    std::ofstream(attempt / "main.cpp", std::ios::binary | std::ios::trunc) << solution;
+    auto passing = run({"check", exercise});
+    EXPECT_EQ(passing.exit.code, 0) << passing.err;
+    EXPECT_NE(passing.err.find("course: " + exercise + " passes: every case matches"),
+              std::string::npos)
+        << passing.err;
+    EXPECT_NE(passing.err.find("course: next: "), std::string::npos) << passing.err;
+    auto shown = run({"solution", exercise});
+    EXPECT_EQ(shown.exit.code, 0) << shown.err;
+    EXPECT_EQ(shown.out, solution);
+
+    auto listed = run({"exercises"});
+    EXPECT_EQ(listed.exit.code, 0) << listed.err;
+    EXPECT_NE(listed.out.find("[passes]  " + exercise), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("The course: 1 of "), std::string::npos) << listed.out;
+
+    auto again = run({"start", exercise});
+    EXPECT_EQ(again.exit.code, 0) << again.err;
+    EXPECT_EQ(course::read_file(attempt / "main.cpp"), starter);
+    EXPECT_EQ(course::read_file(attempt / "attempt-1" / "main.cpp"), solution)
+        << "the earlier attempt is kept";
+    EXPECT_NE(again.err.find("my/" + exercise + "/attempt-1/"), std::string::npos) << again.err;
+}
+
+TEST_F(CourseExercise, WatchChecksAgainAtASaveAndSleepsBetween)
+{
+    build_tool();
+    ASSERT_EQ(run({"start", exercise}).exit.code, 0);
+    course::Process watch(course({"watch", exercise}));
+    const std::string waiting = "course: waiting for you to save a file of my/" + exercise + "/";
+    ASSERT_TRUE(watch.wait_for_err(waiting, build_time)) << watch.err();
+
+    // Asleep in the kernel: a tenth of a second of waiting costs it no tick
+    // of processor time.
+    auto ticks = [&] {
+        const std::vector<std::string> f = course::proc::stat_fields(watch.pid());
+        return f.size() > 12 ? std::stol(f[11]) + std::stol(f[12]) : -1L;
+    };
+    const long before = ticks();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(course::proc::stat_fields(watch.pid()).at(0), "S");
+    EXPECT_LE(ticks() - before, 1L);
+
+    std::ofstream(dir_ / "my" / exercise / "main.cpp", std::ios::binary | std::ios::trunc)
+        << course::read_file(dir_ / "exercises" / exercise / "solution.cpp");
+    ASSERT_TRUE(watch.wait_for_err("course: " + exercise + " passes", build_time)) << watch.err();
+    ASSERT_TRUE(watch.wait_for_err("checking again")) << watch.err();
+    watch.send("q\n");
+    const course::Exit e = watch.wait_exit(build_time);
+    EXPECT_TRUE(e.exited);
+    EXPECT_EQ(e.code, 0) << watch.err();
+}
+
+}  // namespace
