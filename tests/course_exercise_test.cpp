@@ -97,4 +97,81 @@ TEST_F(CourseExercise, WatchChecksAgainAtASaveAndSleepsBetween)
     EXPECT_EQ(e.code, 0) << watch.err();
 }
 
+// ---- a broken exercise stops the build and ./course with its file and line,
+// and the student's files stay as they were ----------------------------------
+
+struct Broken {
+    const char* name;
+    std::string file, from, to;  // the edit that breaks it ("" to: the file removed)
+    // What ./course says after "course: "; {L}: the number of the line of
+    // FILE where FROM begins, plus OFFSET (for a removed file, of
+    // name_greeting's line in the list).
+    std::string error;
+    int offset = 0;
+};
+void PrintTo(const Broken& b, std::ostream* os)
+{
+    *os << b.name;
+}
+
+const std::string greeting_line = "\nname_greeting | russian_echo |";
+
+const Broken broken[] = {
+    {"UnknownLesson", "exercises/exercises.txt", greeting_line, "\nname_greeting | russian |",
+     "exercises/exercises.txt:{L}: name_greeting practises 'russian', which is not a console "
+     "lesson "
+     "of lessons/programs.txt",
+     1},
+    {"LessonOutOfOrder", "exercises/exercises.txt", greeting_line,
+     "\nname_greeting | name_vector |",
+     "exercises/exercises.txt:{L}: two_lines_swapped practises russian_echo, which comes before "
+     "the "
+     "lesson of the exercise above it: the exercises follow the order of the course",
+     2},
+    {"NameOfALesson", "exercises/exercises.txt", greeting_line, "\nlogic_ops | russian_echo |",
+     "exercises/exercises.txt:{L}: logic_ops is the name of a program of the course; an exercise "
+     "needs a name of its own",
+     1},
+    {"FileMissing", "exercises/name_greeting/starter.cpp", "", "",
+     "exercises/exercises.txt:{L}: exercises/name_greeting/ has no starter.cpp", 1},
+    {"NoExampleInTheTask", "exercises/name_greeting/task.ru.md", "{{example}}", "пример",
+     "exercises/name_greeting/task.ru.md has no line {{example}}, where the task shows its example "
+     "(the first case)"},
+    {"EndOfInputInTheExample", "exercises/name_greeting/sessions.txt", "in  \"Анна\\n\"\n",
+     "in  \"Анна\\n\"\neof\n",
+     "exercises/name_greeting/sessions.txt:{L}: the first case is the task's example; it has no "
+     "eof",
+     1},
+};
+
+class CourseBrokenExercise : public course_tree::CourseTree,
+                             public testing::WithParamInterface<Broken> {};
+
+TEST_P(CourseBrokenExercise, IsNamedWithItsFileAndLine)
+{
+    const Broken& b = GetParam();
+    build_tool();
+    ASSERT_EQ(run({"start", exercise}).exit.code, 0);
+    const std::string attempt = course::read_file(dir_ / "my" / exercise / "main.cpp");
+    std::string error = b.error;
+    const int line =
+        b.to.empty() ? line_of("exercises/exercises.txt", greeting_line) : line_of(b.file, b.from);
+    if (const auto at = error.find("{L}"); at != std::string::npos)
+        error.replace(at, 3, std::to_string(line + b.offset));
+    if (b.to.empty())
+        fs::remove(dir_ / b.file);
+    else
+        edit(b.file, b.from, b.to);
+    for (const auto& args : {std::vector<std::string>{"exercises"}, {"check", exercise}}) {
+        SCOPED_TRACE(args[0]);
+        auto r = run(args);
+        EXPECT_NE(r.err.find("course: " + error), std::string::npos) << r.err;
+        EXPECT_EQ(r.exit.code, 1);
+    }
+    EXPECT_EQ(course::read_file(dir_ / "my" / exercise / "main.cpp"), attempt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CourseBrokenExercise, testing::ValuesIn(broken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
