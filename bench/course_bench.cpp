@@ -18,6 +18,9 @@
 //              meets it: through ./course, in the sandbox, from a cold
 //              scratch build; against compiling and linking each alone with
 //              the same command, as many at once as there are cores;
+//   exercise   ./course check of an exercise whose attempt (its solution,
+//              for the bench's while) is built, against course_tool checking
+//              the same program on the same cases: what the tool adds;
 //   Windows    the Windows build's key wait in Wine's own console window on
 //              a virtual display (tests/harness/wine_console.h): the processor time
 //              of the lesson, the console host and the wineserver over a
@@ -28,6 +31,7 @@
 // script, which knows it, gives it: ./course bench.
 //
 // Each figure is the median of several runs, the two sides taking turns.
+#include "course/exercises/exercises.h"
 #include "course/sessions/sessions.h"
 #include "harness.h"
 #include "key_wait.h"
@@ -294,6 +298,54 @@ bool checked_build_rows(const std::string& run_bin)
     return true;
 }
 
+// ./course check of an exercise whose attempt is built and up to date,
+// against checking its cases alone (course_tool's own check of the same
+// program and file): what the tool adds to the cases' runs. The attempt is
+// the exercise's solution, in my/ under the first exercise the student has
+// not started, and it is removed afterwards; false where none is free or the
+// check failed.
+bool exercise_row(const std::string& run_bin)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = COURSE_SOURCE_DIR;
+    const course::Exercise* free = nullptr;
+    for (const course::Exercise& e : course::catalog().exercises)
+        if (free == nullptr && !fs::exists(source / course::attempt_dir(course::catalog(), e)))
+            free = &e;
+    if (free == nullptr) {
+        std::fprintf(stderr, "course_bench: every exercise is started: none to check\n");
+        return false;
+    }
+    const fs::path attempt = source / course::attempt_dir(course::catalog(), *free);
+    fs::create_directories(attempt);
+    fs::copy_file(source / course::exercise_solution(*free), attempt / "main.cpp");
+    std::ofstream(attempt / "CMakeLists.txt") << "add_lesson(" << free->name << " main.cpp)\n";
+    const course::Spawn via_course(COURSE_SOURCE_DIR "/course", {"check", free->name});
+    const course::Spawn alone_tool(run_bin + "/../tool/course_tool",
+                                   {"check", "--sessions",
+                                    (source / course::exercise_sessions(*free)).string(),
+                                    "--program", run_bin + "/" + free->name, free->name});
+    bool passed = course::run(via_course, "", 600s).exit.code == 0;  // builds it
+    std::vector<double> via, alone;
+    for (int i = 0; i < 10 && passed; ++i) {
+        auto start = clock_type::now();
+        passed = course::run(via_course, "", 600s).exit.code == 0;
+        via.push_back(seconds_since(start) * 1000);
+        start = clock_type::now();
+        passed = passed && course::run(alone_tool, "", 600s).exit.code == 0;
+        alone.push_back(seconds_since(start) * 1000);
+    }
+    fs::remove_all(attempt);
+    fs::remove(fs::path(run_bin).parent_path() / "exercise-checks" / free->name);
+    if (!passed) {
+        std::fprintf(stderr, "course_bench: ./course check %s failed\n", free->name.c_str());
+        return false;
+    }
+    row("`./course check` of an exercise, its build up to date, against checking its cases alone",
+        median(via), median(alone), "ms", "under 150 ms more");
+    return true;
+}
+
 // ./course grade of thirty submissions against compiling each alone, on
 // every core, as a teacher meets them: the exercise is an ordinary one
 // (tests/exercises/sum: four cases with prompts, input and a key wait), each
@@ -443,7 +495,7 @@ int main(int argc, char* argv[])
     }
     row("start-up to exit, no input", median(start), median(base_start), "ms", "under 1.2x");
 
-    if (!grading_row(run_bin) || !checked_build_rows(run_bin))
+    if (!grading_row(run_bin) || !checked_build_rows(run_bin) || !exercise_row(run_bin))
         return 1;
 
     // ./course run with nothing to rebuild. The first run builds the lesson
