@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -76,16 +77,19 @@ TEST_F(CourseExercise, WatchChecksAgainAtASaveAndSleepsBetween)
     const std::string waiting = "course: waiting for you to save a file of my/" + exercise + "/";
     ASSERT_TRUE(watch.wait_for_err(waiting, build_time)) << watch.err();
 
-    // Asleep in the kernel: a tenth of a second of waiting costs it no tick
-    // of processor time.
+    // Asleep in the kernel: over a second of waiting it uses less than 1 %
+    // of a core, at most one tick of the kernel's count of processor time
+    // (a hundredth of a second on Linux), where a loop that looked for a
+    // save would use the whole second.
     auto ticks = [&] {
         const std::vector<std::string> f = course::proc::stat_fields(watch.pid());
         return f.size() > 12 ? std::stol(f[11]) + std::stol(f[12]) : -1L;
     };
+    const long per_second = sysconf(_SC_CLK_TCK);
     const long before = ticks();
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(1s);
     EXPECT_EQ(course::proc::stat_fields(watch.pid()).at(0), "S");
-    EXPECT_LE(ticks() - before, 1L);
+    EXPECT_LE(ticks() - before, std::max(1L, per_second / 100));
 
     std::ofstream(dir_ / "my" / exercise / "main.cpp", std::ios::binary | std::ios::trunc)
         << course::read_file(dir_ / "exercises" / exercise / "solution.cpp");
