@@ -69,7 +69,8 @@ std::string check_key(const std::string& program, const std::string& cases)
     take(read_file(cases));
     const std::string tool = proc::self_exe();
     take(tool);
-    take(std::to_string(fs::last_write_time(tool, ec).time_since_epoch().count()));
+    take(std::to_string(
+        static_cast<long long>(fs::last_write_time(tool, ec).time_since_epoch().count())));
     return std::to_string(hash);
 }
 
