@@ -169,7 +169,7 @@ namespace {
 // Other bytes than the case's, named by their kind where it has one.
 std::string differs(std::string_view expected, std::string_view written)
 {
-    const std::string what = localized({"the output differs", "вывод не совпадает"});
+    std::string what = localized({"the output differs", "вывод не совпадает"});
     const std::optional<NamedMismatch> named = name_mismatch(expected, written);
     if (!named || named->kind == Mismatch::Other)
         return what;
