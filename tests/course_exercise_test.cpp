@@ -113,11 +113,6 @@ struct Broken {
     std::string error;
     int offset = 0;
 };
-void PrintTo(const Broken& b, std::ostream* os)
-{
-    *os << b.name;
-}
-
 const std::string greeting_line = "\nname_greeting | russian_echo |";
 
 const Broken broken[] = {
@@ -148,34 +143,37 @@ const Broken broken[] = {
      1},
 };
 
-class CourseBrokenExercise : public course_tree::CourseTree,
-                             public testing::WithParamInterface<Broken> {};
-
-TEST_P(CourseBrokenExercise, IsNamedWithItsFileAndLine)
+// The rows share one copy of the tree and its build: each breaks a file,
+// is told, and puts the file back, as a teacher mends it.
+TEST_F(CourseExercise, BrokenExerciseIsNamedWithItsFileAndLine)
 {
-    const Broken& b = GetParam();
     build_tool();
     ASSERT_EQ(run({"start", exercise}).exit.code, 0);
     const std::string attempt = course::read_file(dir_ / "my" / exercise / "main.cpp");
-    std::string error = b.error;
-    const int line =
-        b.to.empty() ? line_of("exercises/exercises.txt", greeting_line) : line_of(b.file, b.from);
-    if (const auto at = error.find("{L}"); at != std::string::npos)
-        error.replace(at, 3, std::to_string(line + b.offset));
-    if (b.to.empty())
-        fs::remove(dir_ / b.file);
-    else
-        edit(b.file, b.from, b.to);
-    for (const auto& args : {std::vector<std::string>{"exercises"}, {"check", exercise}}) {
-        SCOPED_TRACE(args[0]);
-        auto r = run(args);
-        EXPECT_NE(r.err.find("course: " + error), std::string::npos) << r.err;
-        EXPECT_EQ(r.exit.code, 1);
+    for (const Broken& b : broken) {
+        SCOPED_TRACE(b.name);
+        const std::string before = course::read_file(dir_ / b.file);
+        std::string error = b.error;
+        const int line = b.to.empty() ? line_of("exercises/exercises.txt", greeting_line)
+                                      : line_of(b.file, b.from);
+        if (const auto at = error.find("{L}"); at != std::string::npos)
+            error.replace(at, 3, std::to_string(line + b.offset));
+        if (b.to.empty())
+            fs::remove(dir_ / b.file);
+        else
+            edit(b.file, b.from, b.to);
+        for (const auto& args : {std::vector<std::string>{"exercises"}, {"check", exercise}}) {
+            SCOPED_TRACE(args[0]);
+            auto r = run(args);
+            EXPECT_NE(r.err.find("course: " + error), std::string::npos) << r.err;
+            EXPECT_EQ(r.exit.code, 1);
+        }
+        EXPECT_EQ(course::read_file(dir_ / "my" / exercise / "main.cpp"), attempt);
+        std::ofstream(dir_ / b.file, std::ios::binary | std::ios::trunc) << before;
     }
-    EXPECT_EQ(course::read_file(dir_ / "my" / exercise / "main.cpp"), attempt);
+    // Mended, the attempt is checked again: the starter fails its first case.
+    auto mended = run({"check", exercise});
+    EXPECT_NE(mended.err.find("the case above does not match"), std::string::npos) << mended.err;
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, CourseBrokenExercise, testing::ValuesIn(broken),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -65,7 +65,10 @@ fs::path sum_exercise()
 
 TEST(VerdictsUnderLoad, EveryLessonCaseMatchesInEveryRound)
 {
-    const std::vector<course::LessonCase> cases = course::all_cases();
+    // The lessons' cases: what is held here is the tool's, whatever the
+    // programs; the exercises' solutions are held in every preset by
+    // exercises_test.
+    const std::vector<course::LessonCase> cases = course::lesson_cases();
     ASSERT_FALSE(cases.empty());
     BusyCores busy;
     const std::size_t checks = cases.size() * static_cast<std::size_t>(rounds());

@@ -33,12 +33,18 @@ const Case& usual(std::string_view lesson)
     return s.cases.front();
 }
 
-std::vector<LessonCase> all_cases()
+std::vector<LessonCase> lesson_cases()
 {
     std::vector<LessonCase> all;
     for (const std::string& lesson : console_lessons())
         for (const Case& c : sessions(lesson).cases)
             all.push_back({lesson, c});
+    return all;
+}
+
+std::vector<LessonCase> all_cases()
+{
+    std::vector<LessonCase> all = lesson_cases();
     for (const std::string& solution : exercise_solutions())
         for (const Case& c : sessions(solution).cases)
             all.push_back({solution, c});

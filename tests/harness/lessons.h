@@ -37,6 +37,8 @@ inline void PrintTo(const LessonCase& lc, std::ostream* os)
 // Every case of every console lesson, and of every exercise's reference
 // solution, in the order of the course.
 std::vector<LessonCase> all_cases();
+// Every case of every console lesson alone.
+std::vector<LessonCase> lesson_cases();
 
 // The output of a lesson's case with the line it writes back, its first
 // typed line, replaced by `line`; with `up_to_next_input`, only as far as
