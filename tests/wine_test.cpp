@@ -24,10 +24,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -100,26 +103,78 @@ std::vector<course::LessonCase> cases()
     return all;
 }
 
+// What a case's program did under Wine. The table's programs run beside one
+// another, a few at a time, the first time a row asks: Wine's start-up and
+// the half second that a waiting program is watched for would otherwise
+// add up row by row, for some two hundred rows.
+struct WineRun {
+    std::string out, err;
+    bool exited = false;
+    int code = -1;
+};
+
+const WineRun& wine_run(const course::LessonCase& row)
+{
+    static const std::map<std::string, WineRun> runs = [] {
+        constexpr std::size_t together = 8;
+        const std::vector<course::LessonCase> all = cases();
+        std::map<std::string, WineRun> done;
+        for (std::size_t from = 0; from < all.size(); from += together) {
+            const std::size_t to = std::min(all.size(), from + together);
+            std::vector<std::unique_ptr<course::Process>> started;
+            for (std::size_t i = from; i < to; ++i)
+                started.push_back(start(all[i].lesson, course::windows_bytes(all[i].c.input())));
+            bool any_waits = false;
+            for (std::size_t i = from; i < to; ++i) {
+                const course::Case& c = all[i].c;
+                course::Process& p = *started[i - from];
+                WineRun& run = done[all[i].name()];
+                if (!c.waits()) {
+                    const course::Exit e = p.wait_exit(10s);
+                    run.exited = e.exited;
+                    run.code = e.code;
+                } else {
+                    p.wait_for_out(
+                        course::windows_bytes(c.has_windows ? c.windows : c.before_key()), 10s);
+                    any_waits = true;
+                }
+            }
+            // Nothing more may come while they wait for a key.
+            if (any_waits)
+                std::this_thread::sleep_for(500ms);
+            for (std::size_t i = from; i < to; ++i) {
+                course::Process& p = *started[i - from];
+                WineRun& run = done[all[i].name()];
+                if (all[i].c.waits()) {
+                    const course::Exit e = p.wait_exit(1ms);
+                    run.exited = e.exited;
+                    run.code = e.code;
+                }
+                run.out = p.out();
+                run.err = p.err();
+            }
+        }
+        return done;
+    }();
+    static const WineRun none;
+    const auto found = runs.find(row.name());
+    return found == runs.end() ? none : found->second;
+}
+
 class WineLesson : public Wine, public testing::WithParamInterface<course::LessonCase> {};
 
 TEST_P(WineLesson, WritesWindowsBytes)
 {
     const course::Case& c = GetParam().c;
-    auto p = start(GetParam().lesson, course::windows_bytes(c.input()));
-    const std::string want = course::windows_bytes(c.has_windows ? c.windows : c.before_key());
-
+    const WineRun& run = wine_run(GetParam());
+    EXPECT_EQ(run.out, course::windows_bytes(c.has_windows ? c.windows : c.before_key()));
     if (!c.waits()) {
-        auto e = p->wait_exit(10s);
-        EXPECT_EQ(p->out(), want);
-        EXPECT_TRUE(e.exited);
-        EXPECT_EQ(e.code, 0);
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.code, 0);
     } else {
-        EXPECT_TRUE(p->wait_for_out(want, 10s));
-        auto e = p->wait_exit(500ms);  // nothing more may come while it waits
-        EXPECT_EQ(p->out(), want);
-        EXPECT_FALSE(e.exited) << "it ended instead of waiting for a key";
+        EXPECT_FALSE(run.exited) << "it ended instead of waiting for a key";
     }
-    EXPECT_EQ(p->err(), "");
+    EXPECT_EQ(run.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, WineLesson, testing::ValuesIn(cases()),
