@@ -161,9 +161,9 @@ const std::vector<CommandRow>& commands()
         {"watch",
          {{{"watch EXERCISE", "watch ЗАДАНИЕ"},
            {"check your attempt again each time you save a file of it,\n"
-            "until q and Enter (or Ctrl-C)\n",
+            "until q and Enter (or Ctrl-C); the last check's status\n",
             "проверять решение снова при каждом сохранении его файла,\n"
-            "пока не наберёте q и Enter (или Ctrl-C)\n"}}},
+            "пока не наберёте q и Enter (или Ctrl-C); код — последней проверки\n"}}},
          [](const Args& args) { return args.size() == 1 && !args[0].empty(); },
          watch_command,
          nullptr,

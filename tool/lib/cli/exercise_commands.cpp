@@ -38,6 +38,7 @@ const Exercise& exercise_named(Course& course, const std::string& name, int stat
     if (const Exercise* e = c.find_exercise(name))
         return *e;
     std::vector<std::string> names;
+    names.reserve(c.exercises.size());
     for (const Exercise& e : c.exercises)
         names.push_back(e.name);
     say(Text{"there is no exercise '" + name + "'.", "задания '" + name + "' нет."} +
@@ -333,17 +334,20 @@ int watch_command(Course& course, const std::vector<std::string>& args)
              "не удаётся следить за " + dir + "/: " + error.what()});
         return 2;
     }
+    // The exit status is the last check's.
+    int last = 0;
     for (;;) {
         try {
-            check_exercise(course, e.name, false);
-        } catch (const Stop&) {
+            last = check_exercise(course, e.name, false);
+        } catch (const Stop& stopped) {
+            last = stopped.status;  // said already; the next save checks again
         }
         say({"waiting for you to save a file of " + dir +
                  "/; to stop, type q and Enter, or press Ctrl-C",
              "жду, когда вы сохраните файл в " + dir +
                  "/; чтобы закончить, наберите q и Enter или нажмите Ctrl-C"});
         if (watch->wait() == FileWatch::Event::Stop)
-            return 0;
+            return last;
         std::cerr << "\n";
         say({"a file of " + dir + "/ was saved: checking again",
              "файл в " + dir + "/ сохранён: проверяю снова"});

@@ -66,7 +66,7 @@ FileWatch::FileWatch(const std::string& folder)
         fail("pipe2");
     }
     signal_pipe = signals_[1];
-    struct sigaction sa {};
+    struct sigaction sa = {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, &old_int);
