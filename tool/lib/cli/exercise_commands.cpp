@@ -142,8 +142,7 @@ Checked check_attempt(Course& course, const Exercise& e, bool all, bool quiet)
         if (!all)
             break;
     }
-    if (all || checked.passes() || checked.passed < checked.total)
-        keep_answer(course, e, key, checked.passes());
+    keep_answer(course, e, key, checked.passes());
     return checked;
 }
 
