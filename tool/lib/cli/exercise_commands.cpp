@@ -53,6 +53,16 @@ bool started(Course& course, const Exercise& e)
     return fs::exists(course.dir() + "/" + attempt_dir(course.catalog(), e) + "/main.cpp", ec);
 }
 
+// Whether the student has started E; where not, says how to.
+bool started_or_said(Course& course, const Exercise& e)
+{
+    if (started(course, e))
+        return true;
+    say({"you have not started " + e.name + " yet: ./course start " + e.name,
+         "задание " + e.name + " ещё не начато: ./course start " + e.name});
+    return false;
+}
+
 // A check's answer kept for the list: the key of what it was about.
 std::string check_key(const std::string& program, const std::string& cases)
 {
@@ -284,11 +294,8 @@ int task_command(Course& course, const std::vector<std::string>& args)
 int check_exercise(Course& course, const std::string& name, bool all)
 {
     const Exercise& e = exercise_named(course, name, 2);
-    if (!started(course, e)) {
-        say({"you have not started " + e.name + " yet: ./course start " + e.name,
-             "задание " + e.name + " ещё не начато: ./course start " + e.name});
+    if (!started_or_said(course, e))
         return 2;
-    }
     course.compiler_language();
     Checked checked;
     try {
@@ -319,11 +326,8 @@ int check_exercise(Course& course, const std::string& name, bool all)
 int watch_command(Course& course, const std::vector<std::string>& args)
 {
     const Exercise& e = exercise_named(course, args[0], 2);
-    if (!started(course, e)) {
-        say({"you have not started " + e.name + " yet: ./course start " + e.name,
-             "задание " + e.name + " ещё не начато: ./course start " + e.name});
+    if (!started_or_said(course, e))
         return 2;
-    }
     const std::string dir = attempt_dir(course.catalog(), e);
     std::optional<FileWatch> watch;
     try {
