@@ -4,6 +4,7 @@
 #include "course/support/files.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -170,33 +171,64 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
                 "; make it with: cmake --preset mingw && cmake --build --preset mingw";
         return;
     }
+    if (!make_dir())
+        return;
+    // A copy of the prefix that Wine made once for this Wine (made_once());
+    // where there is none, Wine makes this one.
+    const fs::path made = made_once();
+    std::error_code copied;
+    if (made.empty())
+        fs::create_directory(dir_ + "/prefix", copied);
+    else
+        copy_prefix(made, dir_ + "/prefix", copied);
+    if (copied) {
+        error_ = "cannot make the Wine prefix's directory: " + copied.message();
+        return;
+    }
+    if (!boot())
+        return;
+    // Drives of the prefix's own for a console window's command line: cmd
+    // takes it apart at blanks, and quotes do not survive Wine's quoting of
+    // it, while the build's path or the temporary directory may hold a blank.
+    std::error_code made_drive;
+    const std::string devices = dir_ + "/prefix/dosdevices/";
+    fs::create_directory_symlink(fs::absolute(bin_), devices + build_drive + ":", made_drive);
+    if (!made_drive)
+        fs::create_directory_symlink(dir_, devices + dir_drive + ":", made_drive);
+    if (made_drive)
+        error_ = "cannot give the prefix its drives for the Windows build and its directory: " +
+                 made_drive.message();
+}
+
+bool Prefix::make_dir()
+{
     std::string dir = (fs::temp_directory_path() / "course-wine-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr) {
         error_ = "cannot make a temporary directory for the Wine prefix";
-        return;
+        return false;
     }
     dir_ = dir;
+    return true;
+}
+
+bool Prefix::boot()
+{
     // A wineserver of our own, in the foreground (-f) so the harness owns
     // it, that stays until it is told to end (-p): a server started by a
     // program leaves a moment after it, and Wine's services with it, so the
     // next program would start them all again, and they would write to that
     // program's standard error. The server needs its prefix directory to
-    // exist, or it leaves at once; wineboot then fills the prefix and starts
-    // the services, which stay until the server is ended. Should the test
-    // program be cut short, the harness ends them all.
-    std::error_code made;
-    if (!fs::create_directory(dir_ + "/prefix", made)) {
-        error_ = "cannot make the Wine prefix's directory: " + made.message();
-        return;
-    }
-    course::Spawn server(COURSE_WINESERVER, {"-f", "-p"}, env());
+    // exist, or it leaves at once; wineboot then fills the prefix (or finds
+    // it filled) and starts the services, which stay until the server is
+    // ended. Should the test program be cut short, the harness ends them all.
+    course::Spawn server(COURSE_WINESERVER, {"-f", server_keeps_}, env());
     if (server_late_.count() > 0)  // the same process, once it has slept
         server = course::Spawn(
             "/bin/sh",
             {"-c",
              "sleep " + std::to_string(std::chrono::duration<double>(server_late_).count()) +
                  "; exec \"$0\" \"$@\"",
-             COURSE_WINESERVER, "-f", "-p"},
+             COURSE_WINESERVER, "-f", server_keeps_},
             env());
     server_ = std::make_unique<course::Process>(server);
     // wineboot only once the server holds its lock: a Wine program that
@@ -212,7 +244,7 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
         error_ = server_->running()
                      ? "the prefix's own wineserver did not take its lock in /tmp within a minute"
                      : server_ended();
-        return;
+        return false;
     }
     boot_ = std::make_unique<course::Process>(
         course::Spawn(COURSE_WINE, {"wineboot", "--init"}, env()));
@@ -220,22 +252,117 @@ void Prefix::start(const std::string& windows_bin, course::Env extra_env)
     auto e = boot_->wait_exit(120s);
     if (!e.exited || e.code != 0) {
         error_ = "wineboot did not make the prefix:\n" + boot_->err();
-        return;
+        return false;
     }
     if (!server_->running()) {
         error_ = server_ended();
-        return;
+        return false;
     }
-    // Drives of the prefix's own for a console window's command line: cmd
-    // takes it apart at blanks, and quotes do not survive Wine's quoting of
-    // it, while the build's path or the temporary directory may hold a blank.
-    const std::string devices = dir_ + "/prefix/dosdevices/";
-    fs::create_directory_symlink(fs::absolute(bin_), devices + build_drive + ":", made);
-    if (!made)
-        fs::create_directory_symlink(dir_, devices + dir_drive + ":", made);
-    if (made)
-        error_ = "cannot give the prefix its drives for the Windows build and its directory: " +
-                 made.message();
+    return true;
+}
+
+void Prefix::stop_server()
+{
+    if (server_) {
+        course::Process stop(course::Spawn(COURSE_WINESERVER, {"-k"}, env()));
+        stop.close_stdin();
+        stop.wait_exit(10s);
+        server_->wait_exit(10s);
+    }
+    boot_.reset();  // ends whatever Wine started and -k missed
+    server_.reset();
+    // Wine's own processes were handed to us and have ended by now.
+    course::reap_orphans(2s);
+    std::error_code ignored;
+    if (!server_dir_.empty()) {
+        // The server leaves its directory behind, and Debian's Wine the one
+        // it made for it too.
+        fs::remove_all(server_dir_, ignored);
+        fs::remove(server_dir_.parent_path(), ignored);  // only when empty
+        server_dir_.clear();
+    }
+}
+
+fs::path Prefix::made_once()
+{
+    // Making a prefix takes Wine some 25 s of processor time, most of it in
+    // the kernel, as it writes 700 MB of its libraries into it; a copy whose
+    // libraries are hard links to those of a prefix made before takes a
+    // fraction of a second. That prefix is kept in the user's cache
+    // directory under Wine's version and its package's wine.inf (a Wine
+    // that finds its prefix older than wine.inf writes its libraries again,
+    // which must never reach the links), made by Wine as start() makes one,
+    // and put in its place whole, with one rename, once its server has
+    // ended and written the registry: a test cut short leaves none half
+    // made, and two tests that make one at once both find a whole one.
+    auto version = course::run(course::Spawn(COURSE_WINE, {"--version"}, {}), "", 60s);
+    if (!version.exit.exited || version.exit.code != 0 || version.out.empty())
+        return {};
+    std::string key = version.out;
+    struct stat inf = {};
+    if (stat("/usr/share/wine/wine.inf", &inf) == 0)
+        key += std::to_string(inf.st_size) + "-" + std::to_string(inf.st_mtime);
+    const std::string cache_home = course::from_env("XDG_CACHE_HOME", "");
+    const std::string home = course::from_env("HOME", "");
+    if (cache_home.empty() && home.empty())
+        return {};
+    const fs::path cache = cache_home.empty() ? fs::path(home) / ".cache" : fs::path(cache_home);
+    for (char& c : key) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '~')
+            c = '_';
+    }
+    const fs::path made = cache / "course-wine" / (key + "-prefix");
+    std::error_code ignored;
+    auto whole = [&](const fs::path& prefix) {
+        return fs::exists(prefix / "system.reg", ignored) &&
+               fs::exists(prefix / "drive_c/windows/system32/kernel32.dll", ignored);
+    };
+    if (whole(made))
+        return made;
+    Prefix maker;
+    if (!maker.make_dir())
+        return {};
+    const std::string prefix = maker.dir_ + "/prefix";
+    fs::create_directories(cache / "course-wine", ignored);
+    if (!fs::create_directory(prefix, ignored))
+        return {};
+    // wineboot returns while Wine still fills the prefix in the background.
+    // This server ends a moment after the last of that work, as no program
+    // is left but Wine's services, and writes the registry as it ends.
+    maker.server_keeps_ = "-p2";
+    if (!maker.boot())
+        return {};
+    const auto ended = maker.server_->wait_exit(300s);
+    maker.stop_server();
+    if (!ended.exited || ended.code != 0 || !whole(prefix))
+        return {};
+    if (!whole(made))
+        fs::remove_all(made, ignored);  // what a Wine of the same version left unfinished
+    fs::rename(prefix, made, ignored);  // or another test's is there now
+    return whole(made) ? made : fs::path();
+}
+
+void Prefix::copy_prefix(const fs::path& from, const fs::path& to, std::error_code& error)
+{
+    // Wine never writes its libraries in a prefix of its own version: those
+    // are linked. The rest, the registry above all, is copied.
+    auto library = [](const fs::path& file) {
+        const std::string ext = file.extension().string();
+        return ext == ".dll" || ext == ".exe" || ext == ".drv" || ext == ".sys" || ext == ".nls";
+    };
+    fs::create_directory(to, error);
+    for (auto it = fs::recursive_directory_iterator(from, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const fs::path target = to / it->path().lexically_relative(from);
+        if (it->is_symlink())
+            fs::copy_symlink(it->path(), target, error);
+        else if (it->is_directory())
+            fs::create_directory(target, error);
+        else if (library(it->path()))
+            fs::create_hard_link(it->path(), target, error);
+        else
+            fs::copy_file(it->path(), target, error);
+    }
 }
 
 std::string Prefix::server_ended()
@@ -260,23 +387,8 @@ std::string Prefix::dir_path(const std::string& file)
 
 Prefix::~Prefix()
 {
-    if (server_) {
-        course::Process stop(course::Spawn(COURSE_WINESERVER, {"-k"}, env()));
-        stop.close_stdin();
-        stop.wait_exit(10s);
-        server_->wait_exit(10s);
-    }
-    boot_.reset();  // ends whatever Wine started and -k missed
-    server_.reset();
-    // Wine's own processes were handed to us and have ended by now.
-    course::reap_orphans(2s);
+    stop_server();
     std::error_code ignored;
-    if (!server_dir_.empty()) {
-        // The server leaves its directory behind, and Debian's Wine the one
-        // it made for it too.
-        fs::remove_all(server_dir_, ignored);
-        fs::remove(server_dir_.parent_path(), ignored);  // only when empty
-    }
     if (!dir_.empty())
         fs::remove_all(dir_, ignored);  // symbolic links (dosdevices) are not followed
 }

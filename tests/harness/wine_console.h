@@ -67,11 +67,19 @@ public:
     void skip(std::string why) { skip_ = std::move(why); }
 
 private:
+    bool make_dir();             // dir_, or error_
+    bool boot();                 // the server and wineboot in dir_/prefix, or error_
+    void stop_server();          // ends the server and all Wine started
     std::string server_ended();  // how the server ended, once it has
+    // A prefix made once for this Wine, to copy; empty where none can be made.
+    static std::filesystem::path made_once();
+    static void copy_prefix(const std::filesystem::path& from, const std::filesystem::path& to,
+                            std::error_code& error);
 
     std::string skip_, error_, bin_, dir_;
     std::filesystem::path server_dir_;  // the server's lock and socket
     std::chrono::milliseconds server_late_{0};
+    std::string server_keeps_ = "-p";  // until it is told to end
     course::Env extra_env_;
     std::unique_ptr<course::Process> server_, boot_;
 };
