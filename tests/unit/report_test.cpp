@@ -71,14 +71,17 @@ const Field fields[] = {
     {"Comma", "Smith, Jr", "\"Smith, Jr\""},
     {"Quotes", "say \"hi\"", "\"say \"\"hi\"\"\""},
     {"LineEnd", "a\nb", "\"a\nb\""},
-    {"Return", "a\rb", "\"a\rb\""},
+    // Control characters as the terminal and the page show them.
+    {"Return", "a\rb", "a\\x0db"},
+    {"Escape", "\x1b[2Jivanov", "\\x1b[2Jivanov"},
+    {"Bell", "a\ab", "a\\x07b"},
     // What a spreadsheet would take for a formula stays text.
     {"Formula", "=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
     {"Plus", "+7 900", "'+7 900"},
     {"Minus", "-1", "'-1"},
     {"At", "@SUM(A1)", "'@SUM(A1)"},
     {"TabFirst", "\t=1", "'\t=1"},
-    {"ReturnFirst", "\r=1", "\"'\r=1\""},
+    {"ReturnFirst", "\r=1", "\\x0d=1"},
     {"SignInside", "a=b-c", "a=b-c"},
 };
 

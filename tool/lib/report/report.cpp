@@ -204,10 +204,13 @@ std::string csv_field(std::string_view text)
 {
     // A spreadsheet reads a cell that begins so as a formula, which may
     // fetch, link or run: a folder named =HYPERLINK(...) stays text.
+    // Control characters as the terminal and the page show them: a folder
+    // named with an ESC or a CR must not reach a spreadsheet raw either.
+    const std::string shown = visible(text);
     std::string field;
-    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+    if (!shown.empty() && std::string_view("=+-@\t").find(shown.front()) != std::string_view::npos)
         field = "'";
-    field += text;
+    field += shown;
     if (field.find_first_of(",\"\r\n") == std::string::npos)
         return field;
     std::string out = "\"";

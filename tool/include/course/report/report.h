@@ -90,9 +90,11 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
 // Japanese, Korean, a full-width form, an emoji). A byte that is not UTF-8
 // takes one.
 std::size_t display_width(std::string_view utf8);
-// A CSV field, quoted where it holds a comma, a quote or a line end; one that
-// begins with = + - @, a tab or a CR, which a spreadsheet would take for a
-// formula, after a ' that keeps it text.
+// A CSV field, its control characters but the line end and the tab shown as
+// text (text.h's visible), as on the terminal and the page; quoted where it
+// holds a comma, a quote or a line end; one that begins with = + - @ or a
+// tab, which a spreadsheet would take for a formula, after a ' that keeps it
+// text.
 std::string csv_field(std::string_view text);
 // Text as HTML shows it: & < > " ' escaped, and control characters but the
 // line end and the tab shown as text (text.h's visible).
