@@ -95,6 +95,46 @@ TEST_P(CsvField, IsQuotedOnlyWhereItMustBe)
 INSTANTIATE_TEST_SUITE_P(Texts, CsvField, testing::ValuesIn(fields),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Row names as a person orders them: each row's first name comes first.
+struct Ordered {
+    const char* name;
+    std::string first, second;
+};
+void PrintTo(const Ordered& o, std::ostream* os)
+{
+    *os << o.name;
+}
+
+const Ordered ordered[] = {
+    {"Alphabet", "Абрамов", "Бойко"},
+    {"YoOrderedAsYe", "Ёжиков", "Елисеев"},
+    {"YoBeforeZhe", "Ёжиков", "Жуков"},
+    {"YoOnlyAfterItsYe", "Федоров", "Фёдоров"},
+    {"CapitalWithItsLetter", "иванов", "Ильин"},
+    {"CapitalAfterWhereAllElseIsAlike", "petrov", "Petrov"},
+    {"LatinBeforeCyrillic", "Zhukov", "Абрамов"},
+    {"NumberByItsValue", "student2", "student10"},
+    {"LeadingZeros", "student02", "student3"},
+    {"DigitsBeforeLetters", "7a", "a"},
+    {"ShorterFirst", "Иван", "Иванов"},
+    {"GroupsKeptTogether", "group1/Яковлев", "group2/Абрамов"},
+    {"GroupOrderedWithin", "group1/Абрамов", "group1/Яковлев"},
+    {"GroupNumberByItsValue", "group9/Яковлев", "group10/Абрамов"},
+    {"FolderBeforeItsGroup", "Петров", "Петров/сдача"},
+};
+
+class NameOrder : public testing::TestWithParam<Ordered> {};
+
+TEST_P(NameOrder, PutsTheFirstBeforeTheSecondAndNotTheOtherWay)
+{
+    EXPECT_TRUE(course::name_before(GetParam().first, GetParam().second));
+    EXPECT_FALSE(course::name_before(GetParam().second, GetParam().first));
+    EXPECT_FALSE(course::name_before(GetParam().first, GetParam().first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameOrder, testing::ValuesIn(ordered),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct Escaped {
     const char* name;
     std::string text, html;

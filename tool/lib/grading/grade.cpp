@@ -412,8 +412,9 @@ GradedClass grade_order(const Order& cmd)
 
     for (Submission& s : subs)
         grades.rows.push_back(std::move(s.graded));
-    std::stable_sort(grades.rows.begin(), grades.rows.end(),
-                     [](const Graded& a, const Graded& b) { return a.student < b.student; });
+    std::stable_sort(grades.rows.begin(), grades.rows.end(), [](const Graded& a, const Graded& b) {
+        return name_before(a.student, b.student);
+    });
     return {std::move(grades), 0};
 }
 

@@ -177,27 +177,116 @@ int columns(char32_t c)
     return in(none) ? 0 : in(two) ? 2 : 1;
 }
 
+// The code point that begins at utf8[i], and its length in bytes; a byte that
+// begins none, or one cut short, is a code point of its own (`whole` false).
+struct CodePoint {
+    char32_t c;
+    std::size_t length;
+    bool whole;
+};
+CodePoint code_point_at(std::string_view utf8, std::size_t i)
+{
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    std::size_t n = 1;
+    for (; n < length && i + n < utf8.size() &&
+           (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80;
+         ++n)
+        c = (c << 6) | (static_cast<unsigned char>(utf8[i + n]) & 0x3F);
+    const bool whole = n == length && (lead & 0xC0) != 0x80;
+    return whole ? CodePoint{c, length, true} : CodePoint{lead, 1, false};
+}
+
+// A name as a person orders it, one key a code point: the letter's small
+// form first (Latin, then Cyrillic, where Ё stands with Е), then whether it
+// was Ё, then whether it was a capital. A run of digits is one key, its
+// value: "2" before "10".
+struct NameKey {
+    std::vector<std::u32string> digits_or_letters;  // primary
+    std::vector<int> yo;                            // Ё after Е
+    std::vector<int> capital;                       // a small letter before its capital
+};
+NameKey name_key(std::string_view name)
+{
+    NameKey key;
+    for (std::size_t i = 0; i < name.size();) {
+        if (name[i] >= '0' && name[i] <= '9') {
+            std::size_t end = i;
+            while (end < name.size() && name[end] >= '0' && name[end] <= '9')
+                ++end;
+            std::size_t first = i;
+            while (first + 1 < end && name[first] == '0')
+                ++first;
+            // Longer numbers are greater: the length first, then the digits.
+            std::u32string number(1, static_cast<char32_t>(end - first));
+            number.insert(number.end(), name.begin() + static_cast<std::ptrdiff_t>(first),
+                          name.begin() + static_cast<std::ptrdiff_t>(end));
+            number.insert(number.begin(), U'0');  // digits before letters
+            key.digits_or_letters.push_back(number);
+            key.yo.push_back(0);
+            key.capital.push_back(0);
+            i = end;
+            continue;
+        }
+        const CodePoint p = code_point_at(name, i);
+        char32_t c = p.c;
+        int yo = 0, capital = 0;
+        if (c >= U'A' && c <= U'Z') {
+            c += U'a' - U'A';
+            capital = 1;
+        } else if (c >= U'А' && c <= U'Я') {
+            c += U'а' - U'А';
+            capital = 1;
+        } else if (c == U'Ё') {
+            c = U'ё';
+            capital = 1;
+        }
+        if (c == U'ё') {
+            c = U'е';
+            yo = 1;
+        }
+        key.digits_or_letters.emplace_back(1, c);
+        key.yo.push_back(yo);
+        key.capital.push_back(capital);
+        i += p.length;
+    }
+    return key;
+}
+
 }  // namespace
 
 std::size_t display_width(std::string_view utf8)
 {
     std::size_t width = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         // A byte that begins no code point, or one cut short, takes a column
         // of its own, as a terminal shows it.
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        std::size_t n = 1;
-        for (; n < length && i + n < utf8.size() &&
-               (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80;
-             ++n)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + n]) & 0x3F);
-        const bool whole = n == length && (lead & 0xC0) != 0x80;
-        width += whole ? static_cast<std::size_t>(columns(c)) : 1;
-        i += whole ? length : 1;
+        const CodePoint p = code_point_at(utf8, i);
+        width += p.whole ? static_cast<std::size_t>(columns(p.c)) : 1;
+        i += p.length;
     }
     return width;
+}
+
+bool name_before(std::string_view a, std::string_view b)
+{
+    // Part by part at '/', so that a group's rows stay together.
+    const std::size_t a_end = std::min(a.find('/'), a.size());
+    const std::size_t b_end = std::min(b.find('/'), b.size());
+    const NameKey ka = name_key(a.substr(0, a_end));
+    const NameKey kb = name_key(b.substr(0, b_end));
+    if (ka.digits_or_letters != kb.digits_or_letters)
+        return ka.digits_or_letters < kb.digits_or_letters;
+    if (ka.yo != kb.yo)
+        return ka.yo < kb.yo;
+    if (ka.capital != kb.capital)
+        return ka.capital < kb.capital;
+    if (a.substr(0, a_end) != b.substr(0, b_end))
+        return a.substr(0, a_end) < b.substr(0, b_end);
+    if (a_end == a.size() || b_end == b.size())
+        return a_end == a.size() && b_end != b.size();
+    return name_before(a.substr(a_end + 1), b.substr(b_end + 1));
 }
 
 std::string csv_field(std::string_view text)

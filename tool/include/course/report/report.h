@@ -48,6 +48,13 @@ struct Grades {
 // name, with as many of its parents as tell it from the others.
 std::vector<std::string> row_names(const std::vector<std::filesystem::path>& folders);
 
+// Whether row name A comes before B as a person orders names: a capital
+// with its small letter and Ё with Е (each after the other where that is
+// all that differs), a run of digits by its value ("2" before "10"), and
+// part by part at '/', so that a group's rows stay together. A strict weak
+// order that tells every two different names apart.
+bool name_before(std::string_view a, std::string_view b);
+
 // The terminal's table, its columns aligned by display width; a name's
 // control characters shown as text (text.h's visible).
 std::string table_text(const Grades& g);
