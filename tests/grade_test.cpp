@@ -12,10 +12,12 @@
 #include "course/limits/limits.h"
 #include "course/process/foreground.h"
 #include "course/process/proc.h"
+#include "course/report/report.h"
 #include "course/support/files.h"
 #include "course/support/text.h"
 #include "course_tree.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <dirent.h>
@@ -330,7 +332,8 @@ TEST_F(GradeClass, TableHasARowPerStudentInNameOrder)
             EXPECT_EQ(std::vector<std::string>(rows[i].begin() + 1, rows[i].end()), s->row);
         }
     }
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    // As a person orders names: "Smith" among the small letters.
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), course::name_before));
     // Every column starts where the header's does, counted in code points.
     const auto lines = course::lines_of(r.out);
     for (const std::string& line : lines)
