@@ -52,6 +52,10 @@ const Row rows[] = {
      ""},
     {"KeepsReadingPastTheEnd", "reads_on", session(true, true), course::Verdict::Input,
      "it keeps asking for input after the end of the input"},
+    // The case's `eof` is one end of input: a read after it would wait at a
+    // terminal.
+    {"ReadsAgainAfterTheEnd", "reads_again", session(true, true), course::Verdict::Input,
+     "it asks for more input than the case gives, after \"Name?\\n\""},
     {"EndOfInputThatItNeverReads", "right", session(true, true), course::Verdict::Input,
      "it does not read to the end of the input, where the case has `eof` after \"Name?\\n\""},
 };

@@ -154,10 +154,14 @@ TerminalRun run_case_on_terminal(const std::string& program, const Case& c, cons
             // A line without its end is handed over as it is.
             return !text.empty() && text.back() != '\n' ? text + "\x04" : text;
         }
+        // The end of the input, as Ctrl-D gives it, once for each time the
+        // program asks past the last line. A case's `eof` is one end: a
+        // program that reads again after it (clearerr(), cin.clear()) would
+        // wait at a terminal for a line that no one types, and the second
+        // mark says so (it asks for more input than the case gives).
         if (++ends_of_input > 8)
             return std::nullopt;  // it keeps asking: endless
-        if (ends_of_input == 1)
-            run.marks.push_back({Step::Eof, at});
+        run.marks.push_back({Step::Eof, at});
         return "\x04";
     };
     run.run = run_on_terminal(lesson_spawn(program), typist, limits);
