@@ -356,6 +356,33 @@ TEST(VerdictWords, EachVerdictHasAWordOfItsOwn)
     EXPECT_EQ(course::verdict_word(Verdict::None), "✓");
 }
 
+// Where only the terminal's output differs, check's text and the page show
+// that output against the case's, control characters as text.
+TEST(TerminalOutput, DiffersAndIsShownAgainstTheCase)
+{
+    course::Case c;
+    c.name = "Usual";
+    c.steps = {{course::Step::Out, "Hi\n", {}}};
+    course::CaseResult r;
+    r.verdict = Verdict::Differs;
+    r.reason = "on a terminal it writes other bytes than through pipes";
+    r.run.out = "Hi\n";
+    r.terminal_out = "\x1b[2JHi\n";
+    const std::string text = course::case_text("lesson", c, r);
+    EXPECT_NE(text.find("    - \"Hi\\n\"\n    + \"\\x1b[2JHi\\n\"\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    course::Grades g;
+    g.exercise = "hi";
+    g.cases = {c};
+    course::Graded row;
+    row.student = "ivanov";
+    row.built = true;
+    row.results = {r};
+    g.rows = {row};
+    const std::string page = course::page_html(g);
+    EXPECT_NE(page.find("\\x1b[2JHi"), std::string::npos) << page;
+}
+
 // check's difference: a line that differs is shown whole, a line around it
 // (which may be a megabyte long) only as far as a screen's width, cut where
 // a letter begins.

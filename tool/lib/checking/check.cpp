@@ -250,6 +250,7 @@ CaseResult check_case(const std::string& program, const Case& c, const Limits& b
         result.verdict = Verdict::Differs;
         result.reason = localized({"on a terminal it writes other bytes than through pipes",
                                    "на терминале программа выводит иное, чем через каналы"});
+        result.terminal_out = ending.out;
     } else {
         CaseResult marks = compare(c, piped.out, term.marks);
         result.verdict = marks.verdict;

@@ -112,12 +112,14 @@ void append_input(std::string& page, const Case& c)
 
 void append_difference(std::string& page, const Case& c, const CaseResult& r)
 {
-    page +=
-        "<div class=\"label\">" +
-        html_escape(localized({"expected (−) and written (+):", "ожидалось (−) и выведено (+):"})) +
-        "</div>\n<pre>";
+    page += "<div class=\"label\">" +
+            html_escape(r.terminal_out ? localized({"expected (−) and written on a terminal (+):",
+                                                    "ожидалось (−) и выведено на терминале (+):"})
+                                       : localized({"expected (−) and written (+):",
+                                                    "ожидалось (−) и выведено (+):"})) +
+            "</div>\n<pre>";
     // A flood differs in every line: the first lines tell it.
-    const std::vector<DiffLine> lines = difference(c.output(), r.run.out);
+    const std::vector<DiffLine> lines = difference(c.output(), r.shown_out());
     const std::size_t shown = std::min(lines.size(), diff_lines_shown);
     for (std::size_t i = 0; i < shown; ++i) {
         const DiffLine& d = lines[i];
@@ -451,10 +453,12 @@ std::string case_text(const std::string& name, const Case& c, const CaseResult& 
         const std::string more = std::to_string(r.run.out.size() - kept + r.run.out_more);
         out +=
             localized({"    … and " + more + " bytes more\n", "    … и ещё " + more + " байт\n"});
-    } else if (r.run.out != c.output()) {
-        out +=
-            localized({"  expected (-) and written (+):\n", "  ожидалось (-) и выведено (+):\n"});
-        out += difference_text(c.output(), r.run.out);
+    } else if (r.shown_out() != c.output()) {
+        out += r.terminal_out ? localized({"  expected (-) and written on a terminal (+):\n",
+                                           "  ожидалось (-) и выведено на терминале (+):\n"})
+                              : localized({"  expected (-) and written (+):\n",
+                                           "  ожидалось (-) и выведено (+):\n"});
+        out += difference_text(c.output(), r.shown_out());
     }
     for (std::size_t i = 1; i < r.explained.size(); ++i)
         out += "  " + r.explained[i] + "\n";
@@ -561,7 +565,7 @@ std::string page_html(const Grades& g)
                     " <span class=\"reason\">" + html_escape(reason) + "</span></h3>\n";
             if (!ok) {
                 append_input(page, g.cases[c]);
-                if (result.run.out != g.cases[c].output())
+                if (result.shown_out() != g.cases[c].output())
                     append_difference(page, g.cases[c], result);
             }
             for (std::size_t i = 1; i < result.explained.size(); ++i)

@@ -9,6 +9,7 @@
 #include "course/sessions/sessions.h"
 #include "course/sessions/verdict.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,16 @@ struct CaseResult {
     Verdict verdict = Verdict::None;
     std::string reason;  // the fault in plain words, in the user's language
     LimitedRun run;      // the run on pipes: what the difference is shown from
+    // Where only the terminal's output differs (the pipes' matches): that
+    // output, which the difference is shown from instead.
+    std::optional<std::string> terminal_out;
     // What a crash was, in plain words and at the student's line (crash.h's
     // explain()), where the caller knows the program's sources; empty
     // otherwise.
     std::vector<std::string> explained;
+
+    // The output that the difference is shown from.
+    const std::string& shown_out() const { return terminal_out ? *terminal_out : run.out; }
 };
 
 // A program's run on a watched terminal with a case's input: each `in`
@@ -30,8 +37,8 @@ struct CaseResult {
 // where it keeps asking after that.
 struct TerminalRun {
     LimitedRun run;  // `out` is the screen (the terminal adds nothing), `err` standard error
-    // What it did besides writing, in order. Reads past the input after
-    // the first (each finds the end of input again) are left out.
+    // What it did besides writing, in order; each read past the input is a
+    // mark of its own (the case's `eof` is one).
     std::vector<Mark> marks;
     // Whether it ended by itself (with any status, or a crash).
     bool ended() const { return run.ending == Ending::Exited || run.ending == Ending::Signal; }
