@@ -20,6 +20,9 @@ using course_tree::russian;
 // The faults, a few lines each, after the same output: a line and the start
 // of another, with no line end (which a crash must not lose).
 const char* const program = R"(#include <cassert>
+#include <cstring>
+#include <list>
+#include <map>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -71,6 +74,10 @@ int main(int argc, char* argv[])
     if (fault == "at") cout << v.at(n) << endl;
     if (fault == "substr") cout << fault.substr(n * 4) << endl;
     if (fault == "assert") assert(n > 5);
+    if (fault == "newdel") { int* q = new int[n]; delete q; }
+    if (fault == "erase") { list<int> l = {1, 2, 3}; for (auto it = l.begin(); it != l.end(); ++it) if (*it == 2) l.erase(it); }
+    if (fault == "mapat") { map<string, int> ages = {{"Anna", 20}}; cout << ages.at("Boris") << endl; }
+    if (fault == "strcat") { char name[8] = "Ann"; strcat(name, " Petrovna"); cout << name << endl; }
     if (fault == "minus") return -1;
     if (fault == "three") return 3;
     return 0;
@@ -132,6 +139,19 @@ const Fault faults[] = {
     {"FailedAssert", "assert", "fault == \"assert\"",
      "an assert failed: its condition n > 5 is false", "не выполнено условие assert: n > 5 ложно"},
     {"Abort", "abort", "fault == \"abort\"", "abort (SIGABRT)", "аварийное завершение (SIGABRT)"},
+    {"ArrayFreedByDelete", "newdel", "fault == \"newdel\"",
+     "memory made by new[] and freed by delete",
+     "память выделена через new[], а освобождена через delete"},
+    {"IteratorAfterErase", "erase", "fault == \"erase\"",
+     "an element used after it was removed: erase() of the list at line {2}",
+     "элемент использован после того, как его удалили: erase() у list в строке {2}",
+     "fault == \"erase\""},
+    {"MapAtOfAMissingKey", "mapat", "fault == \"mapat\"",
+     "at() threw an exception that nothing caught: the map has no such key",
+     "at() бросила исключение, которое никто не перехватил: в map нет такого ключа"},
+    {"StringAppendedPastAnArray", "strcat", "fault == \"strcat\"",
+     "a string written past the end of a char array: strcat() wrote more letters",
+     "строка записана за конец массива char: strcat() записала больше букв"},
     {"UncaughtException", "exception", "fault == \"exception\"",
      "an exception that nothing caught: this line throws std::runtime_error (\"no such thing\")",
      "исключение, которое никто не перехватил: эта строка бросает std::runtime_error (\u00abno "

@@ -330,7 +330,7 @@ const Report reports[] = {
      CrashKind::LibraryException,
      "/course/mine/main.cpp",
      14,
-     {"stoi", 0, "std::invalid_argument"}},
+     {"stoi", 0, "std::invalid_argument", "stoi"}},
     {"AtPastTheEnd",
      "terminate called after throwing an instance of 'std::out_of_range'\n" +
          aborted(
@@ -451,6 +451,8 @@ std::string source(const std::string& file, int number)
         return {};
     switch (number) {
     case 3: return "int small(int n) { return small(n) + 1; }";
+    case 6: return "    std::strcpy(name, \"Konstantin Konstantinopolsky\");";
+    case 7: return "    std::memcpy(copy, numbers, sizeof numbers);";
     case 12: return "int big_local(int n)";
     case 13: return "{";
     case 14: return "    int big[10000000];";
@@ -596,6 +598,102 @@ const Words words[] = {
      {"the program crashed: stoi() threw an exception that nothing caught: the text is not a "
       "number",
       "where: mine/main.cpp:15: big[n] = n;"}},
+    // A list's iterator moved on after erase() removed its element.
+    {"IteratorAfterErase",
+     "==1==ERROR: AddressSanitizer: heap-use-after-free on address 0x603 at pc 0x55 bp 0x7ffe\n"
+     "READ of size 8 at 0x603 thread T0\n"
+     "    #0 0x55 in std::_List_iterator<int>::operator++() "
+     "/usr/include/c++/12/bits/stl_list.h:289\n"
+     "    #1 0x55 in main /course/mine/main.cpp:14\n"
+     "\n"
+     "freed by thread T0 here:\n"
+     "    #0 0x7f in operator delete(void*, unsigned long) "
+     "../../../../src/libsanitizer/asan/asan_new_delete.cpp:164\n"
+     "    #4 0x55 in std::__cxx11::list<int, std::allocator<int> "
+     ">::_M_erase(std::_List_iterator<int>) /usr/include/c++/12/bits/stl_list.h:2024\n"
+     "    #5 0x55 in std::__cxx11::list<int, std::allocator<int> "
+     ">::erase(std::_List_const_iterator<int>) /usr/include/c++/12/bits/list.tcc:158\n"
+     "    #6 0x55 in main /course/mine/main.cpp:16\n",
+     true,
+     false,
+     {"программа аварийно завершилась: элемент использован после того, как его удалили: "
+      "erase() у list в строке 16 удалила то, чем пользуется эта строка",
+      "где: mine/main.cpp:14:"}},
+    // An array made with new[] and freed with delete, and the other way.
+    {"FreedOtherWayThanMade",
+     "==18814==ERROR: AddressSanitizer: alloc-dealloc-mismatch (operator new [] vs operator "
+     "delete) on 0x604000000050\n"
+     "    #0 0x7f06e80ba3c8 in operator delete(void*, unsigned long) "
+     "../../../../src/libsanitizer/asan/asan_new_delete.cpp:164\n"
+     "    #1 0x55a9dde55139 in main /course/mine/main.cpp:15\n",
+     false,
+     false,
+     {"the program crashed: memory made by new[] and freed by delete: what new[] makes, "
+      "delete[] frees",
+      "where: mine/main.cpp:15:"}},
+    {"FreedOtherWayThanMadeInRussian",
+     "==18814==ERROR: AddressSanitizer: alloc-dealloc-mismatch (operator new vs operator "
+     "delete []) on 0x604000000050\n"
+     "    #0 0x7f06e80ba3c8 in operator delete[](void*) "
+     "../../../../src/libsanitizer/asan/asan_new_delete.cpp:164\n"
+     "    #1 0x55a9dde55139 in main /course/mine/main.cpp:15\n",
+     true,
+     false,
+     {"программа аварийно завершилась: память выделена через new, а освобождена через delete[]",
+      "где: mine/main.cpp:15:"}},
+    // map::at() of a key that is not there is no index past the end; the
+    // same exception from vector::at() still is.
+    {"MapAtOfAMissingKey",
+     "terminate called after throwing an instance of 'std::out_of_range'\n"
+     "  what():  map::at\n" +
+         aborted("    #6 0x7f in __cxa_throw (/lib/x86_64-linux-gnu/libstdc++.so.6+0xa90d7)\n"
+                 "    #7 0x7f in std::__throw_out_of_range(char const*) "
+                 "(/lib/x86_64-linux-gnu/libstdc++.so.6+0xa023f)\n"
+                 "    #8 0x55 in std::map<int, int, std::less<int>, std::allocator<std::pair<int "
+                 "const, int> > >::at(int const&) /usr/include/c++/12/bits/stl_map.h:551\n",
+                 "    #9 0x55 in main /course/mine/main.cpp:15\n"),
+     false,
+     false,
+     {"the program crashed: at() threw an exception that nothing caught: the map has no such "
+      "key",
+      "where: mine/main.cpp:15:"}},
+    {"VectorAtPastTheEnd",
+     "terminate called after throwing an instance of 'std::out_of_range'\n"
+     "  what():  vector::_M_range_check: __n (which is 5) >= this->size() (which is 3)\n" +
+         aborted("    #6 0x7f in __cxa_throw (/lib/x86_64-linux-gnu/libstdc++.so.6+0xa90d7)\n"
+                 "    #7 0x7f in std::__throw_out_of_range_fmt(char const*, ...) "
+                 "(/lib/x86_64-linux-gnu/libstdc++.so.6+0xa023f)\n"
+                 "    #8 0x55 in std::vector<int, std::allocator<int> >::at(unsigned long) "
+                 "/usr/include/c++/12/bits/stl_vector.h:1144\n",
+                 "    #9 0x55 in main /course/mine/main.cpp:15\n"),
+     false,
+     false,
+     {"the program crashed: at() threw an exception that nothing caught: the index is past "
+      "the end"}},
+    // strcpy() into a char array too small, as the compiler made it memcpy().
+    {"StringCopiedPastAnArray",
+     "==18903==ERROR: AddressSanitizer: stack-buffer-overflow on address 0x7f55e1700028 at pc "
+     "0x7f55e4648061 bp 0x7ffff591f500 sp 0x7ffff591ecb0\n"
+     "WRITE of size 29 at 0x7f55e1700028 thread T0\n"
+     "    #0 0x7f55e4648060 in __interceptor_memcpy "
+     "../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827\n"
+     "    #1 0x55826a779fb3 in main /course/mine/main.cpp:6\n",
+     true,
+     false,
+     {"программа аварийно завершилась: строка записана за конец массива char: strcpy() "
+      "записала больше букв, чем вмещает массив",
+      "где: mine/main.cpp:6:"}},
+    // memcpy() that the student wrote: an index past the end, as it is.
+    {"MemcpyOfItsOwnPastAnArray",
+     "==18903==ERROR: AddressSanitizer: stack-buffer-overflow on address 0x7f55e1700028 at pc "
+     "0x7f55e4648061 bp 0x7ffff591f500 sp 0x7ffff591ecb0\n"
+     "WRITE of size 29 at 0x7f55e1700028 thread T0\n"
+     "    #0 0x7f55e4648060 in __interceptor_memcpy "
+     "../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827\n"
+     "    #1 0x55826a779fb3 in main /course/mine/main.cpp:7\n",
+     false,
+     false,
+     {"the program crashed: an index past the end of an array", "where: mine/main.cpp:7:"}},
     {"VectorThatGrew",
      "==1==ERROR: AddressSanitizer: heap-use-after-free on address 0x6020 at pc 0x55 bp 0x7ffe "
      "sp 0x7ffe\n"

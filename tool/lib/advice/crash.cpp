@@ -235,6 +235,27 @@ bool read_vector_growth(const FaultReport& r, Crash& crash)
     return true;
 }
 
+// Whether the memory was freed by a container's erase() (or another member
+// that removes elements) called from the student's code: an iterator kept
+// past it.
+bool read_erased(const FaultReport& r, Crash& crash)
+{
+    const ReportFrame* member = called_from_own(r.freed);
+    if (member == nullptr)
+        return false;
+    static const char* const removing[] = {"erase", "pop_back", "pop_front", "clear", "remove"};
+    const std::string name = function_name(member->function);
+    if (std::find(std::begin(removing), std::end(removing), name) == std::end(removing))
+        return false;
+    crash.kind = CrashKind::ErasedElement;
+    crash.name = function_class(member->function);
+    crash.owner = name;
+    const ReportFrame& call = r.freed[static_cast<std::size_t>(first_own(r.freed))];
+    if (call.file == crash.file)
+        crash.other_line = call.line;
+    return true;
+}
+
 void read_abort(const FaultReport& r, std::string_view report, Crash& crash)
 {
     const CrashKind undefined = undefined_handler_kind(report);
@@ -274,6 +295,7 @@ void read_abort(const FaultReport& r, std::string_view report, Crash& crash)
         if (own > 0 && throw_at >= 0 && own > throw_at + 1) {
             crash.kind = CrashKind::LibraryException;
             crash.name = function_name(r.stack[static_cast<std::size_t>(own - 1)].function);
+            crash.text = r.exception_what;
         } else {
             crash.kind = CrashKind::UncaughtException;
             crash.text = r.exception_what;
@@ -281,6 +303,54 @@ void read_abort(const FaultReport& r, std::string_view report, Crash& crash)
         return;
     }
     crash.kind = CrashKind::Abort;
+}
+
+// A C function of strings that wrote past the array: the report's first
+// frame is an interceptor, the next the student's, and the student's line
+// calls the function. The compiler makes memcpy() of a strcpy() or strcat()
+// of a text it knows, so the function is named as the line names it; a
+// memcpy() that the student wrote is an index past the end.
+void read_string_copy(const FaultReport& r, const SourceLine& line_of, Crash& crash)
+{
+    static const std::string_view writers[] = {"strcpy", "strcat", "strncpy", "strncat", "sprintf"};
+    if (r.stack.size() < 2 || first_own(r.stack) != 1 ||
+        !contains(r.stack.front().function, "interceptor_"))
+        return;
+    const std::string line = line_of(crash.file, crash.line);
+    for (std::string_view writer : writers) {
+        for (std::size_t at = line.find(writer); at != std::string::npos;
+             at = line.find(writer, at + 1)) {
+            const bool starts = at == 0 || !is_name_char(line[at - 1]);
+            const std::size_t end = at + writer.size();
+            if (starts && end < line.size() && !is_name_char(line[end])) {
+                crash.kind = CrashKind::StringPastArray;
+                crash.name = std::string(writer);
+                return;
+            }
+        }
+    }
+}
+
+// How the memory was made and how it was freed, from the report's
+// "(operator new [] vs operator delete)".
+void read_freed_other_way(std::string_view report, Crash& crash)
+{
+    const std::size_t open = report.find("alloc-dealloc-mismatch (");
+    if (open == std::string_view::npos)
+        return;
+    const std::size_t from = open + std::string_view("alloc-dealloc-mismatch (").size();
+    const std::size_t close = report.find(')', from);
+    const std::size_t vs = report.find(" vs ", from);
+    if (close == std::string_view::npos || vs == std::string_view::npos || vs > close)
+        return;
+    auto said = [](std::string_view how) {
+        if (starts_with(how, "operator "))
+            how.remove_prefix(std::string_view("operator ").size());
+        std::string out(how);
+        return replaced(out, " []", "[]");
+    };
+    crash.name = said(report.substr(from, vs - from));
+    crash.owner = said(report.substr(vs + 4, close - vs - 4));
 }
 
 }  // namespace
@@ -302,6 +372,10 @@ Crash read_report(std::string_view report, const std::string& student_dir,
     } else if (contains(kind, "buffer-overflow") || contains(kind, "buffer-underflow") ||
                kind == "container-overflow") {
         crash.kind = CrashKind::ArrayIndex;
+        read_string_copy(r, line_of ? line_of : SourceLine(source_line), crash);
+    } else if (kind == "alloc-dealloc-mismatch") {
+        crash.kind = CrashKind::FreedOtherWay;
+        read_freed_other_way(report, crash);
     } else if (kind == "stack-use-after-return" || kind == "stack-use-after-scope") {
         crash.kind = CrashKind::DanglingLocal;
         crash.name = r.gone_name;
@@ -310,7 +384,7 @@ Crash read_report(std::string_view report, const std::string& student_dir,
         if (kind == "stack-use-after-return")
             crash.owner = function_name(r.gone_frame.function);
     } else if (kind == "heap-use-after-free") {
-        if (!read_vector_growth(r, crash))
+        if (!read_vector_growth(r, crash) && !read_erased(r, crash))
             crash.kind = CrashKind::UseAfterFree;
     } else if (kind == "attempting" && contains(report, "attempting double-free")) {
         crash.kind = CrashKind::DoubleFree;

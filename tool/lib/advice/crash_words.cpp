@@ -25,6 +25,7 @@ struct ThrownMeaning {
     std::vector<std::string_view> functions;
     std::string_view type;
     Text meaning;
+    std::string_view what = {};  // what() begins so (empty: anything)
 };
 
 const std::vector<ThrownMeaning>& thrown_meanings()
@@ -42,6 +43,21 @@ const std::vector<ThrownMeaning>& thrown_meanings()
          "std::out_of_range",
          {"the number in the text is too big for its type",
           "число в тексте слишком велико для своего типа"}},
+        // std::map's and std::unordered_map's at() of a key they do not hold.
+        {{"at"},
+         "std::out_of_range",
+         {"the map has no such key: at(key) needs a key that is in the map; find() or "
+          "count() says whether it is",
+          "в map нет такого ключа: для at(key) нужен ключ, который в map есть; find() или "
+          "count() скажет, есть ли он"},
+         "map::at"},
+        {{"at"},
+         "std::out_of_range",
+         {"the map has no such key: at(key) needs a key that is in the map; find() or "
+          "count() says whether it is",
+          "в map нет такого ключа: для at(key) нужен ключ, который в map есть; find() или "
+          "count() скажет, есть ли он"},
+         "_Map_base::at"},
         {{"at"},
          "std::out_of_range",
          {"the index is past the end: at(i) needs i less than size()",
@@ -73,7 +89,7 @@ std::string thrown_meaning(const Crash& c, bool ru)
         const bool by =
             row.functions.empty() ||
             std::find(row.functions.begin(), row.functions.end(), c.name) != row.functions.end();
-        if (by && row.type == c.owner)
+        if (by && row.type == c.owner && starts_with(c.text, row.what))
             return row.meaning.in(ru);
     }
     return c.owner.empty() ? Text{"see the report", "см. отчёт"}.in(ru) : c.owner;
@@ -169,6 +185,24 @@ const std::vector<Wording>& wordings()
           "vector вырос, пока его использовали: {1}() перенёс его элементы на новое место, а "
           "эта строка обратилась к старому; не добавляйте в vector, пока цикл идёт по нему"},
          {Fill::Name}},
+        {CrashKind::ErasedElement,
+         HasName | HasOwner | HasOtherLine,
+         {"an element used after it was removed: {2}() of the {1} at line {3} removed what "
+          "this line uses (an iterator or a pointer kept past it); after it = c.erase(it), go "
+          "on with the iterator that erase() gives back",
+          "элемент использован после того, как его удалили: {2}() у {1} в строке {3} удалила "
+          "то, чем пользуется эта строка (итератор или указатель, сохранённый после неё); "
+          "после it = c.erase(it) продолжайте с итератором, который вернула erase()"},
+         {Fill::Name, Fill::Owner, Fill::OtherLine}},
+        {CrashKind::ErasedElement,
+         HasName | HasOwner,
+         {"an element used after it was removed: {2}() of the {1} removed what this line uses "
+          "(an iterator or a pointer kept past it); after it = c.erase(it), go on with the "
+          "iterator that erase() gives back",
+          "элемент использован после того, как его удалили: {2}() у {1} удалила то, чем "
+          "пользуется эта строка (итератор или указатель, сохранённый после неё); после "
+          "it = c.erase(it) продолжайте с итератором, который вернула erase()"},
+         {Fill::Name, Fill::Owner}},
         {CrashKind::DoubleFree,
          Always,
          {"the same memory freed twice: delete of a pointer that was deleted already",
@@ -189,6 +223,28 @@ const std::vector<Wording>& wordings()
           "указатель или ссылка на переменную, которой уже нет: {1}{2} кончилась вместе с "
           "блоком { }, в котором объявлена"},
          {Fill::Variable, Fill::AtLine}},
+        {CrashKind::FreedOtherWay,
+         HasName | HasOwner,
+         {"memory made by {1} and freed by {2}: what new[] makes, delete[] frees; what new "
+          "makes, delete; what malloc makes, free",
+          "память выделена через {1}, а освобождена через {2}: что выделяет new[], освобождает "
+          "delete[]; что new — delete; что malloc — free"},
+         {Fill::Name, Fill::Owner}},
+        {CrashKind::FreedOtherWay,
+         Always,
+         {"memory freed another way than it was made: what new[] makes, delete[] frees; what "
+          "new makes, delete; what malloc makes, free",
+          "память освобождена не так, как выделена: что выделяет new[], освобождает delete[]; "
+          "что new — delete; что malloc — free"}},
+        {CrashKind::StringPastArray,
+         HasName,
+         {"a string written past the end of a char array: {1}() wrote more letters than the "
+          "array holds, the closing '\\0' counted; make the array bigger, or use "
+          "std::string, which grows by itself",
+          "строка записана за конец массива char: {1}() записала больше букв, чем "
+          "вмещает массив, считая завершающий '\\0'; увеличьте массив или возьмите "
+          "std::string, который растёт сам"},
+         {Fill::Name}},
         {CrashKind::SignedOverflow,
          Always,
          {"signed overflow: the result does not fit in its type (an int holds -2147483648 to "

@@ -44,7 +44,10 @@ enum class CrashKind : unsigned char {
     NullPointer,        // a pointer that points to nothing
     UseAfterFree,       // memory used after delete
     VectorGrew,         // a vector's old elements used after it grew and moved them
+    ErasedElement,      // an element (by an iterator or a pointer) used after erase() removed it
     DoubleFree,         // memory freed twice
+    FreedOtherWay,      // memory freed another way than it was made (new[] and delete)
+    StringPastArray,    // a string copied or appended past the end of a char array (strcpy)
     DanglingLocal,      // a pointer or reference to a local variable that is gone
     SignedOverflow,     // a signed result that does not fit its type
     DivisionByZero,     // an integer division by zero
@@ -71,13 +74,18 @@ struct Crash {
     //   name: the local variable (BigLocal, DanglingLocal), the function that
     //         calls without end (EndlessCalls), the library's function that
     //         threw (LibraryException) or checked (LibraryCheck, LibraryIndex),
-    //         the vector's member that grew it (VectorGrew);
+    //         the vector's member that grew it (VectorGrew), the container's
+    //         class whose erase() removed it (ErasedElement), how the memory
+    //         was made (FreedOtherWay: new[], new, malloc), the C function
+    //         of the student's line that wrote (StringPastArray: strcpy);
     //   other_line: the local's line (DanglingLocal; BigLocal is at it), the
-    //         line that grew the vector (VectorGrew), in the same file;
+    //         line that grew the vector (VectorGrew) or erased the element
+    //         (ErasedElement), in the same file;
     //   owner: the function a gone local belonged to (DanglingLocal), the
-    //         exception's type (LibraryException, UncaughtException);
+    //         exception's type (LibraryException, UncaughtException), how the
+    //         memory was freed (FreedOtherWay: delete[], delete, free);
     //   text: the condition (FailedAssert, LibraryCheck), what() of the
-    //         program's own exception (UncaughtException);
+    //         exception (UncaughtException, LibraryException);
     //   bytes: the big local's size, or the whole frame's (BigLocal).
     std::string name;
     int other_line = 0;
