@@ -453,6 +453,7 @@ std::string source(const std::string& file, int number)
     case 3: return "int small(int n) { return small(n) + 1; }";
     case 6: return "    std::strcpy(name, \"Konstantin Konstantinopolsky\");";
     case 7: return "    std::memcpy(copy, numbers, sizeof numbers);";
+    case 8: return "    strcpy(name, first); strcat(name, last);";
     case 12: return "int big_local(int n)";
     case 13: return "{";
     case 14: return "    int big[10000000];";
@@ -683,6 +684,29 @@ const Words words[] = {
      {"программа аварийно завершилась: строка записана за конец массива char: strcpy() "
       "записала больше букв, чем вмещает массив",
       "где: mine/main.cpp:6:"}},
+    // The same as GCC 14's sanitizers say it: the stand-in by the C name, in
+    // their own sources.
+    {"StringCopiedPastAnArrayAsGcc14SaysIt",
+     "==1535==ERROR: AddressSanitizer: stack-buffer-overflow on address 0x7f4dd8900048 at pc "
+     "0x7f4ddb6f27ef bp 0x7ffff9922380 sp 0x7ffff9921b40\n"
+     "    #0 0x7f4ddb6f27ee in memcpy "
+     "../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors_memintrinsics."
+     "inc:115\n"
+     "    #1 0x56147af7a466 in main /course/mine/main.cpp:6\n",
+     false,
+     false,
+     {"the program crashed: a string written past the end of a char array: strcpy() wrote",
+      "where: mine/main.cpp:6:"}},
+    // A line that calls two: the one the sanitizers caught is named.
+    {"StringAppendedPastAnArrayOfTwoOnALine",
+     "==1553==ERROR: AddressSanitizer: stack-buffer-overflow on address 0x7fb2e4100068 at pc "
+     "0x7fb2e6eedb56 bp 0x7ffffae97bb0 sp 0x7ffffae97370\n"
+     "    #0 0x7fb2e6eedb55 in strcat ../../../../src/libsanitizer/asan/asan_interceptors.cpp:515\n"
+     "    #1 0x555d4f67c650 in main /course/mine/main.cpp:8\n",
+     false,
+     false,
+     {"the program crashed: a string written past the end of a char array: strcat() wrote",
+      "where: mine/main.cpp:8:"}},
     // memcpy() that the student wrote: an index past the end, as it is.
     {"MemcpyOfItsOwnPastAnArray",
      "==18903==ERROR: AddressSanitizer: stack-buffer-overflow on address 0x7f55e1700028 at pc "

@@ -306,27 +306,51 @@ void read_abort(const FaultReport& r, std::string_view report, Crash& crash)
 }
 
 // A C function of strings that wrote past the array: the report's first
-// frame is an interceptor, the next the student's, and the student's line
-// calls the function. The compiler makes memcpy() of a strcpy() or strcat()
-// of a text it knows, so the function is named as the line names it; a
-// memcpy() that the student wrote is an index past the end.
+// frame is the sanitizer's stand-in for a C function of strings or memory
+// (named __interceptor_strcpy by GCC 12's, strcpy by GCC 14's, in its own
+// sources), the next the student's, and the student's line calls a C
+// function of strings. The compiler makes memcpy() of a strcpy() or strcat()
+// of a text it knows, so the function is named as the line names it, the
+// stand-in's own name first; a memcpy() that the student wrote is an index
+// past the end.
 void read_string_copy(const FaultReport& r, const SourceLine& line_of, Crash& crash)
 {
     static const std::string_view writers[] = {"strcpy", "strcat", "strncpy", "strncat", "sprintf"};
-    if (r.stack.size() < 2 || first_own(r.stack) != 1 ||
-        !contains(r.stack.front().function, "interceptor_"))
+    static const std::string_view stand_ins[] = {"strcpy",  "strcat",   "strncpy", "strncat",
+                                                 "sprintf", "vsprintf", "memcpy",  "memmove"};
+    if (r.stack.size() < 2 || first_own(r.stack) != 1)
+        return;
+    std::string name = r.stack.front().function;
+    bool prefixed = false;
+    for (std::string_view prefix : {"___interceptor_", "__interceptor_", "__asan_"}) {
+        if (starts_with(name, prefix)) {
+            name.erase(0, prefix.size());
+            prefixed = true;
+        }
+    }
+    const bool sanitizers = prefixed || contains(r.stack.front().file, "libsanitizer/");
+    if (!sanitizers ||
+        std::find(std::begin(stand_ins), std::end(stand_ins), name) == std::end(stand_ins))
         return;
     const std::string line = line_of(crash.file, crash.line);
-    for (std::string_view writer : writers) {
+    auto called = [&line](std::string_view writer) {
         for (std::size_t at = line.find(writer); at != std::string::npos;
              at = line.find(writer, at + 1)) {
-            const bool starts = at == 0 || !is_name_char(line[at - 1]);
             const std::size_t end = at + writer.size();
-            if (starts && end < line.size() && !is_name_char(line[end])) {
-                crash.kind = CrashKind::StringPastArray;
-                crash.name = std::string(writer);
-                return;
-            }
+            if ((at == 0 || !is_name_char(line[at - 1])) && end < line.size() &&
+                !is_name_char(line[end]))
+                return true;
+        }
+        return false;
+    };
+    std::vector<std::string_view> candidates = {name};
+    candidates.insert(candidates.end(), std::begin(writers), std::end(writers));
+    for (std::string_view writer : candidates) {
+        if (std::find(std::begin(writers), std::end(writers), writer) != std::end(writers) &&
+            called(writer)) {
+            crash.kind = CrashKind::StringPastArray;
+            crash.name = std::string(writer);
+            return;
         }
     }
 }
