@@ -21,10 +21,13 @@ foreach(var CLANG_TIDY BUILD_DIR SOURCE_DIR SOURCE)
   endif()
 endforeach()
 
+# clang-tidy itself; the script fails where it does.
 function(run_tidy)
   execute_process(COMMAND ${CLANG_TIDY} -p ${BUILD_DIR} --quiet ${SOURCE}
                   RESULT_VARIABLE status)
-  set(status ${status} PARENT_SCOPE)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "clang-tidy failed (${status})")
+  endif()
 endfunction()
 
 # The source's compile command: CMake writes compile_commands.json one field
@@ -35,9 +38,6 @@ string(FIND "${commands}" "\n  \"file\": \"${SOURCE}\"" file_at)
 if(file_at EQUAL -1)
   # Not in this build's commands: clang-tidy says so itself.
   run_tidy()
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "clang-tidy failed (${status})")
-  endif()
   return()
 endif()
 string(SUBSTRING "${commands}" 0 ${file_at} before)
@@ -76,9 +76,6 @@ endforeach()
 if(NOT preprocessed_status EQUAL 0)
   # clang-tidy names what is wrong with the source.
   run_tidy()
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "clang-tidy failed (${status})")
-  endif()
   return()
 endif()
 
@@ -103,8 +100,5 @@ if(EXISTS "${passed}")
   return()
 endif()
 run_tidy()
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "clang-tidy failed (${status})")
-endif()
 file(MAKE_DIRECTORY "${cache}/${shard}")
 file(TOUCH "${passed}")

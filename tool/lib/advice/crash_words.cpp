@@ -32,6 +32,11 @@ const std::vector<ThrownMeaning>& thrown_meanings()
 {
     static const std::vector<std::string_view> converts_text = {"stoi",   "stol", "stoll", "stoul",
                                                                 "stoull", "stof", "stod",  "stold"};
+    static const Text no_such_key = {
+        "the map has no such key: at(key) needs a key that is in the map; find() or count() "
+        "says whether it is",
+        "в map нет такого ключа: для at(key) нужен ключ, который в map есть; find() или "
+        "count() скажет, есть ли он"};
     static const std::vector<ThrownMeaning> rows = {
         {converts_text,
          "std::invalid_argument",
@@ -44,20 +49,8 @@ const std::vector<ThrownMeaning>& thrown_meanings()
          {"the number in the text is too big for its type",
           "число в тексте слишком велико для своего типа"}},
         // std::map's and std::unordered_map's at() of a key they do not hold.
-        {{"at"},
-         "std::out_of_range",
-         {"the map has no such key: at(key) needs a key that is in the map; find() or "
-          "count() says whether it is",
-          "в map нет такого ключа: для at(key) нужен ключ, который в map есть; find() или "
-          "count() скажет, есть ли он"},
-         "map::at"},
-        {{"at"},
-         "std::out_of_range",
-         {"the map has no such key: at(key) needs a key that is in the map; find() or "
-          "count() says whether it is",
-          "в map нет такого ключа: для at(key) нужен ключ, который в map есть; find() или "
-          "count() скажет, есть ли он"},
-         "_Map_base::at"},
+        {{"at"}, "std::out_of_range", no_such_key, "map::at"},
+        {{"at"}, "std::out_of_range", no_such_key, "_Map_base::at"},
         {{"at"},
          "std::out_of_range",
          {"the index is past the end: at(i) needs i less than size()",
